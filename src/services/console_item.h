@@ -1,0 +1,15 @@
+// Taking one item apart from a line typed at the console: blanks around it dropped, an
+// item in double quotes taken as it stands, and a comma or colon outside quotes meaning a
+// second item, which the one-item input rejects.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kuwake::services {
+
+// The single item of line, or nothing when the line is malformed or holds further items.
+[[nodiscard]] std::optional<std::string> parseConsoleItem(std::string_view line);
+
+}  // namespace kuwake::services

@@ -1,0 +1,22 @@
+// Interrupt (SIGINT), hangup (SIGHUP) and terminate (SIGTERM). The handlers only note the
+// signal and put the terminal back; the program sees the note at its next check, at the
+// latest once per record, per table line and per list line, and a blocking read returns
+// at once because no read is restarted. SIGXFSZ is ignored so that a file-size limit
+// shows as a failed write (error 67) instead of killing the program.
+#pragma once
+
+#include <optional>
+
+#include "services/failure.h"
+
+namespace kuwake::services {
+
+void installSignalHandlers();
+
+// How the first signal received asks the program to end, if one has arrived.
+[[nodiscard]] std::optional<Ending> pendingEnding();
+
+// Raises Failure::ended for a pending signal; returns when there is none.
+void checkSignals();
+
+}  // namespace kuwake::services

@@ -1,0 +1,85 @@
+// Sequential text files of CP932 bytes. InputFile splits a file into record lines (a line
+// ends at CR, an LF right after the CR belongs to it, a lone LF is an ordinary byte, a 0x1A
+// that is the file's last byte is no data). OutputFile writes buffered and adds the single
+// closing 0x1A when it is closed; its destructor does the same on every way out, so what
+// was written before an end stays in the file. Failures raise Failure with the file's name.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kuwake::services {
+
+// The longest line a file may hold; a longer one is error 15.
+inline constexpr std::size_t kMaxLineBytes = 32767;
+
+class InputFile {
+ public:
+  // An existing file, read from its start (missing: 63; bad name: 55).
+  [[nodiscard]] static InputFile openForInput(std::string_view name);
+
+  InputFile(InputFile&&) noexcept;
+  InputFile& operator=(InputFile&&) noexcept;
+  ~InputFile();
+
+  // True when nothing remains, or only one 0x1A byte.
+  [[nodiscard]] bool atEndOfFile();
+  // The next line without its terminator, into line (whose storage is reused).
+  // Reading at the end of the file is error 54; a line over kMaxLineBytes is error 15.
+  void readRecordLine(std::string& line);
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  InputFile(int fd, std::string_view name);
+  // Makes at least count bytes available from pos_, unless the file ends first.
+  [[nodiscard]] std::size_t available(std::size_t count);
+
+  int fd_ = -1;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+};
+
+class OutputFile {
+ public:
+  // A new empty file; an existing name (a link included) is error 64. Never follows a link.
+  [[nodiscard]] static OutputFile openForOutput(std::string_view name);
+  // Removes whatever stands at name (a missing name is fine; a link is removed, never
+  // followed) and creates it anew with openForOutput.
+  [[nodiscard]] static OutputFile replace(std::string_view name);
+
+  OutputFile(OutputFile&&) noexcept;
+  OutputFile& operator=(OutputFile&&) noexcept;
+  // Closes as close() does, but silently: it runs while a failure or a signal ends the program.
+  ~OutputFile();
+
+  void write(std::string_view bytes);
+  // The text, then CR LF.
+  void writeLine(std::string_view text);
+  // Writes the closing 0x1A, flushes and closes. Closing a closed file does nothing.
+  void close();
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  OutputFile(int fd, std::string_view name);
+  void flush();
+  // Writes the buffer out; returns 0 or the errno of the failed write.
+  [[nodiscard]] int drain();
+
+  int fd_ = -1;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+// True only for an existing plain file; false for an empty name, a folder, a missing name
+// or a name that cannot be expressed on this system. "*" or "?" in the name is error 55.
+[[nodiscard]] bool fileExists(std::string_view name);
+
+}  // namespace kuwake::services
