@@ -1,0 +1,15 @@
+// How the program ends, as its exit status.
+#pragma once
+
+namespace kuwake::app {
+
+enum class ExitStatus : int {
+  kDone = 0,             // closing lines and a key
+  kStopped = 1,          // invalid mode answer: stop message and a key
+  kFatalError = 2,       // fatal error report (or an internal fault) and a key
+  kConsoleClosed = 129,  // terminal closed, or no more input at a prompt
+  kInterrupted = 130,    // Ctrl+C: stop text and a key
+  kTerminated = 143,     // SIGTERM
+};
+
+}  // namespace kuwake::app

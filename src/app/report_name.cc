@@ -1,0 +1,20 @@
+#include "app/report_name.h"
+
+namespace kuwake::app {
+namespace {
+
+std::string digitsOnly(std::string_view text) {
+  std::string digits;
+  for (const char byte : text) {
+    if (byte >= '0' && byte <= '9') digits.push_back(byte);
+  }
+  return digits;
+}
+
+}  // namespace
+
+std::string reportNameFor(const services::ClockReading& clock) {
+  return "変換結果" + digitsOnly(clock.dateText) + digitsOnly(clock.timeText) + ".TXT";
+}
+
+}  // namespace kuwake::app

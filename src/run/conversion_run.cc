@@ -1,0 +1,89 @@
+#include "run/conversion_run.h"
+
+#include <string>
+
+#include "run/output_names.h"
+#include "services/byte_text.h"
+#include "services/location.h"
+#include "services/number_text.h"
+#include "services/signals.h"
+
+namespace kuwake::run {
+namespace {
+
+using services::enterLocation;
+using services::Location;
+
+constexpr std::string_view kCity = "堺市";
+constexpr std::uint64_t kRecordsPerDot = 20;
+
+void writeReportBlock(services::OutputFile& report, std::string_view sourceName,
+                      const RunCounters& counters) {
+  report.writeLine("");
+  report.writeLine(std::string(sourceName) + "を変換しました。");
+  report.writeLine("");
+  report.writeLine("データ総数 " + services::formatNumber(static_cast<double>(counters.total)));
+  report.writeLine("変換データ " + services::formatNumber(static_cast<double>(counters.converted)));
+  report.writeLine("変換できなかったデータ " +
+                   services::formatNumber(static_cast<double>(counters.notConverted)));
+}
+
+}  // namespace
+
+ConversionRun::ConversionRun(services::Console& console, const ward::RecordAnalysis& analysis)
+    : console_(console), analysis_(analysis) {}
+
+void ConversionRun::convert(std::string_view sourceName, services::OutputFile& report,
+                            RunCounters& counters) {
+  const OutputNames names = outputNamesFor(sourceName);
+  enterLocation(Location::kOpenSource);
+  services::InputFile source = services::InputFile::openForInput(sourceName);
+  enterLocation(Location::kPrepareConvertedFile);
+  services::OutputFile converted = services::OutputFile::replace(names.converted);
+  enterLocation(Location::kPrepareRejectFile);
+  services::OutputFile rejected = services::OutputFile::replace(names.rejected);
+
+  console_.print(std::string(sourceName) + " 変換中");
+  enterLocation(Location::kRecordLoop);
+  std::uint64_t progressCount = 0;
+  bool anyRejected = false;
+  std::string record;
+  while (!source.atEndOfFile()) {
+    services::checkSignals();
+    source.readRecordLine(record);
+    if (++progressCount % kRecordsPerDot == 0) console_.printProgress(".");
+
+    bool cityFound = false;
+    bool recordConverted = false;
+    std::size_t position = services::findBytes(1, record, kCity);
+    while (position != 0) {
+      cityFound = true;
+      const std::size_t resumePosition = analysis_.analyse(record, position, recordConverted);
+      position = services::findBytes(resumePosition + 1, record, kCity);
+    }
+
+    converted.writeLine(record);
+    ++counters.total;
+    if (recordConverted) ++counters.converted;
+    if (cityFound && !recordConverted) {
+      rejected.writeLine(record);
+      anyRejected = true;
+      ++counters.notConverted;
+    }
+  }
+
+  enterLocation(Location::kCloseRunFiles);
+  rejected.close();
+  converted.close();
+  enterLocation(Location::kReportBlock);
+  writeReportBlock(report, sourceName, counters);
+
+  console_.printLine("");
+  if (anyRejected) {
+    console_.printLine("変換できなかった地名があります。");
+    console_.printLine(names.rejected + "を見てください。");
+  }
+  console_.flush();
+}
+
+}  // namespace kuwake::run

@@ -1,0 +1,18 @@
+// The names of a run's two output files: baseName + "_NEW" + extension and
+// baseName + "_x" + extension, split at the first "." of the file's own name (never in
+// a folder name, so the outputs land beside the source).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kuwake::run {
+
+struct OutputNames {
+  std::string converted;
+  std::string rejected;
+};
+
+[[nodiscard]] OutputNames outputNamesFor(std::string_view sourceName);
+
+}  // namespace kuwake::run

@@ -1,0 +1,125 @@
+#include "services/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <optional>
+
+#include "services/byte_text.h"
+#include "services/console_item.h"
+#include "services/error_report.h"
+#include "services/failure.h"
+#include "services/locale_codec.h"
+#include "services/signals.h"
+#include "services/terminal_mode.h"
+
+namespace kuwake::services {
+namespace {
+
+constexpr std::size_t kMaxTypedBytes = 255;
+constexpr std::int64_t kProgressFlushNanoseconds = 50'000'000;
+// What is kept of a typed line before conversion; the rest of a longer one is read and dropped.
+constexpr std::size_t kMaxRawBytes = 4 * kMaxTypedBytes;
+
+std::int64_t monotonicNanoseconds() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::string cutAtCharacter(std::string text, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t next = end + characterLength(text, end);
+    if (next > limit) break;
+    end = next;
+  }
+  text.resize(end);
+  return text;
+}
+
+}  // namespace
+
+Console::Console(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
+
+Console::~Console() { flush(); }
+
+void Console::print(std::string_view text) { pending_ += toTerminalText(text); }
+
+void Console::printLine(std::string_view text) {
+  print(text);
+  pending_ += '\n';  // the terminal adds the carriage return
+}
+
+void Console::flush() {
+  std::string_view left = pending_;
+  while (!left.empty()) {
+    const ssize_t wrote = ::write(outputFd_, left.data(), left.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;  // the console is gone: there is no one left to tell
+    left.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  pending_.clear();
+  lastFlushNanoseconds_ = monotonicNanoseconds();
+}
+
+void Console::printProgress(std::string_view text) {
+  print(text);
+  if (monotonicNanoseconds() - lastFlushNanoseconds_ >= kProgressFlushNanoseconds) flush();
+}
+
+std::string Console::readConsoleLine(std::string_view prompt) {
+  print(prompt);
+  flush();
+  std::string raw;
+  bool gotAny = false;
+  for (;;) {
+    char byte = 0;
+    const ssize_t got = ::read(inputFd_, &byte, 1);
+    if (got < 0) {
+      if (errno != EINTR) throw Failure::ended(Ending::kConsoleClosed);
+      checkSignals();
+      continue;
+    }
+    if (got == 0) {
+      if (!gotAny) throw Failure::ended(Ending::kConsoleClosed);
+      break;
+    }
+    gotAny = true;
+    if (byte == '\n') break;
+    if (raw.size() < kMaxRawBytes) raw.push_back(byte);
+  }
+  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  return cutAtCharacter(fromTerminalText(raw), kMaxTypedBytes);
+}
+
+std::string Console::readConsoleItem(std::string_view prompt) {
+  for (;;) {
+    if (std::optional<std::string> item = parseConsoleItem(readConsoleLine(prompt))) {
+      return std::move(*item);
+    }
+    printLine(inputAgainMessage());
+  }
+}
+
+bool Console::readKey() {
+  flush();
+  const KeyMode keyMode(inputFd_);
+  // An arrow or function key sends several bytes at once: one read takes them all.
+  char key[64];
+  for (;;) {
+    const ssize_t got = ::read(inputFd_, key, keyMode.onTerminal() ? sizeof key : 1);
+    if (got >= 0) return true;
+    if (errno != EINTR) return true;  // an unreadable console counts as the key
+    if (pendingEnding()) return false;
+  }
+}
+
+void Console::waitKey() {
+  if (!readKey()) checkSignals();
+}
+
+void Console::waitKeyToEnd() { (void)readKey(); }
+
+}  // namespace kuwake::services

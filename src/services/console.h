@@ -1,0 +1,50 @@
+// The text console: CP932 text out to the terminal (or a pipe), typed lines and single keys
+// in. Output is buffered and flushed before every read and whenever flush() is called.
+// A signal during a read raises the matching Failure; the end of input at a prompt means
+// the console is gone (Ending::kConsoleClosed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kuwake::services {
+
+class Console {
+ public:
+  // The descriptors are handed in so that the dialogue can be driven through pipes.
+  Console(int inputFd, int outputFd);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console();
+
+  void print(std::string_view text);
+  // The text, then a line end.
+  void printLine(std::string_view text);
+  void flush();
+  // Progress output: shown as it happens, but written at most every few hundredths of a
+  // second, so that a dot every few records costs no system call each.
+  void printProgress(std::string_view text);
+
+  // Shows prompt unchanged, reads one typed line: at most 255 bytes, cut at a character.
+  [[nodiscard]] std::string readConsoleLine(std::string_view prompt);
+  // As readConsoleLine, taken as one item; a line holding no single item brings the
+  // input-again message and the prompt again.
+  [[nodiscard]] std::string readConsoleItem(std::string_view prompt);
+  // Waits for one key, not echoed; the end of input counts as a key. A signal raises
+  // its Failure.
+  void waitKey();
+  // The key wait of a report the program ends after: a signal ends the wait too.
+  void waitKeyToEnd();
+
+ private:
+  // False when a signal cut the wait short.
+  [[nodiscard]] bool readKey();
+
+  int inputFd_;
+  int outputFd_;
+  std::string pending_;  // terminal bytes not yet written
+  std::int64_t lastFlushNanoseconds_ = 0;
+};
+
+}  // namespace kuwake::services

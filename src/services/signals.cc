@@ -1,0 +1,49 @@
+#include "services/signals.h"
+
+#include <signal.h>
+
+#include "services/terminal_mode.h"
+
+namespace kuwake::services {
+namespace {
+
+volatile sig_atomic_t receivedSignal = 0;
+
+void onSignal(int signalNumber) {
+  if (receivedSignal == 0) receivedSignal = signalNumber;
+  restoreTerminalMode();
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking read returns and the note is seen at once
+  for (int signalNumber : {SIGINT, SIGHUP, SIGTERM}) sigaction(signalNumber, &action, nullptr);
+  // A file-size limit then fails the write (EFBIG), reported as disk full, and a console
+  // pipe closed by its reader fails the write instead of killing the program before its
+  // files are closed.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+std::optional<Ending> pendingEnding() {
+  switch (receivedSignal) {
+    case SIGINT:
+      return Ending::kInterrupted;
+    case SIGHUP:
+      return Ending::kConsoleClosed;
+    case SIGTERM:
+      return Ending::kTerminated;
+    default:
+      return std::nullopt;
+  }
+}
+
+void checkSignals() {
+  if (const std::optional<Ending> ending = pendingEnding()) throw Failure::ended(*ending);
+}
+
+}  // namespace kuwake::services

@@ -1,0 +1,233 @@
+#include "services/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "services/failure.h"
+#include "services/locale_codec.h"
+#include "services/os_error.h"
+
+namespace kuwake::services {
+namespace {
+
+constexpr std::size_t kReadBufferBytes = 256 * 1024;
+constexpr std::size_t kWriteBufferBytes = 128 * 1024;
+constexpr std::size_t kMaxNameBytes = 260;
+constexpr char kEndOfFileMark = 0x1A;
+
+bool hasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// The name for a system call that opens or removes a file; a name that cannot name a
+// file on this system is error 55.
+std::string systemNameToOpen(std::string_view name) {
+  if (hasWildcard(name) || name.size() > kMaxNameBytes) {
+    throw Failure::fatal(error::kBadFileName, name);
+  }
+  std::optional<std::string> systemName = toSystemName(name);
+  if (!systemName) throw Failure::fatal(error::kBadFileName, name);
+  return std::move(*systemName);
+}
+
+[[noreturn]] void failWithErrno(std::string_view name) {
+  throw Failure::fatal(errorCodeFor(errno), name);
+}
+
+void closeDescriptor(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+// ---- InputFile ----
+
+InputFile::InputFile(int fd, std::string_view name)
+    : fd_(fd), name_(name), buffer_(new char[kReadBufferBytes]) {}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      buffer_(std::move(other.buffer_)),
+      pos_(other.pos_),
+      end_(other.end_),
+      eof_(other.eof_) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    closeDescriptor(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    buffer_ = std::move(other.buffer_);
+    pos_ = other.pos_;
+    end_ = other.end_;
+    eof_ = other.eof_;
+  }
+  return *this;
+}
+
+InputFile::~InputFile() { closeDescriptor(fd_); }
+
+InputFile InputFile::openForInput(std::string_view name) {
+  const std::string systemName = systemNameToOpen(name);
+  const int fd = ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) failWithErrno(name);
+  return InputFile(fd, name);
+}
+
+std::size_t InputFile::available(std::size_t count) {
+  if (end_ - pos_ >= count || eof_) return end_ - pos_;
+  std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
+  end_ -= pos_;
+  pos_ = 0;
+  while (end_ < count && !eof_) {
+    const ssize_t got = ::read(fd_, buffer_.get() + end_, kReadBufferBytes - end_);
+    if (got < 0) {
+      if (errno == EINTR) continue;  // a signal is seen at the next record, not here
+      failWithErrno(name_);
+    }
+    if (got == 0) eof_ = true;
+    end_ += static_cast<std::size_t>(got);
+  }
+  return end_ - pos_;
+}
+
+bool InputFile::atEndOfFile() {
+  const std::size_t left = available(2);
+  return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
+}
+
+void InputFile::readRecordLine(std::string& line) {
+  line.clear();
+  if (available(1) == 0) throw Failure::fatal(error::kReadPastEnd, name_);
+  const auto append = [&](const char* bytes, std::size_t count) {
+    if (line.size() + count > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+    line.append(bytes, count);
+  };
+  for (;;) {
+    const std::size_t left = available(2);
+    if (left == 0) return;  // the end of the file ends the line
+    if (left == 1 && buffer_[pos_] == kEndOfFileMark) {
+      ++pos_;
+      return;
+    }
+    const char* start = buffer_.get() + pos_;
+    if (const void* cr = std::memchr(start, '\r', left)) {
+      const auto take = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+      append(start, take);
+      pos_ += take + 1;
+      if (available(1) > 0 && buffer_[pos_] == '\n') ++pos_;
+      return;
+    }
+    // Hold the last byte back: whether a 0x1A is the file's last byte shows only later.
+    const std::size_t take = left > 1 ? left - 1 : left;
+    append(start, take);
+    pos_ += take;
+  }
+}
+
+// ---- OutputFile ----
+
+OutputFile::OutputFile(int fd, std::string_view name)
+    : fd_(fd), name_(name), buffer_(new char[kWriteBufferBytes]) {}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      buffer_(std::move(other.buffer_)),
+      used_(std::exchange(other.used_, 0)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    buffer_ = std::move(other.buffer_);
+    used_ = std::exchange(other.used_, 0);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ < 0) return;
+  write(std::string_view(&kEndOfFileMark, 1));
+  (void)drain();  // nowhere to report: the program is already ending
+  closeDescriptor(fd_);
+}
+
+OutputFile OutputFile::openForOutput(std::string_view name) {
+  const std::string systemName = systemNameToOpen(name);
+  const int fd = ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) failWithErrno(name);
+  return OutputFile(fd, name);
+}
+
+OutputFile OutputFile::replace(std::string_view name) {
+  const std::string systemName = systemNameToOpen(name);
+  if (::unlink(systemName.c_str()) != 0 && errno != ENOENT) failWithErrno(name);
+  return openForOutput(name);
+}
+
+int OutputFile::drain() {
+  std::size_t done = 0;
+  int failure = 0;
+  while (done < used_) {
+    const ssize_t wrote = ::write(fd_, buffer_.get() + done, used_ - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      failure = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  // Keep only what did not reach the file, so that a retry never writes a byte twice.
+  std::memmove(buffer_.get(), buffer_.get() + done, used_ - done);
+  used_ -= done;
+  return failure;
+}
+
+void OutputFile::flush() {
+  if (const int failure = drain(); failure != 0) {
+    errno = failure;
+    failWithErrno(name_);
+  }
+}
+
+void OutputFile::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == kWriteBufferBytes) flush();
+    const std::size_t n = std::min(bytes.size(), kWriteBufferBytes - used_);
+    std::memcpy(buffer_.get() + used_, bytes.data(), n);
+    used_ += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+void OutputFile::writeLine(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+void OutputFile::close() {
+  if (fd_ < 0) return;
+  write(std::string_view(&kEndOfFileMark, 1));
+  flush();
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) failWithErrno(name_);
+}
+
+bool fileExists(std::string_view name) {
+  if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
+  const std::optional<std::string> systemName = toSystemName(name);
+  if (name.empty() || !systemName) return false;
+  struct stat status {};
+  return ::stat(systemName->c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace kuwake::services
