@@ -61,7 +61,7 @@ std::string formatNumber(double value) {
   } else {
     out += digits.substr(0, 1);
     if (k > 1) out += "." + digits.substr(1);
-    char exponent[8];
+    char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
     out += exponent;
   }

@@ -1,0 +1,165 @@
+#include "services/text_file.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "services/failure.h"
+#include "support/temp_folder.h"
+
+namespace kuwake::services {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+std::vector<std::string> readAllLines(const std::filesystem::path& file) {
+  InputFile input = InputFile::openForInput(file.string());
+  std::vector<std::string> lines;
+  std::string line;
+  while (!input.atEndOfFile()) {
+    input.readRecordLine(line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int failureCode(const auto& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST(ReadRecordLine, SplitsLinesByTheRecordRules) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb\r\n", {"a\nb"}},                  // a lone LF is an ordinary byte
+      {"x\r", {"x"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"abc\x1A", {"abc"}},                    // a final 0x1A is no data
+      {"\x1A", {}},
+      {"a\r\n\x1A", {"a"}},
+      {"a\x1A\x1A", {"a\x1A"}},                // only the very last one
+      {"a\x1A" "b\r\n", {"a\x1A" "b"}},
+      {"a\0b\r\n"s, {"a\0b"s}},                // a NUL is kept like any byte
+      {"", {}},
+      {"last", {"last"}},
+      {"\r\n\r\n", {"", ""}},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    writeBytes(folder / "f", c.bytes);
+    EXPECT_EQ(readAllLines(folder / "f"), c.lines) << "bytes [" << c.bytes << "]";
+  }
+}
+
+TEST(ReadRecordLine, FailsPastTheEndAndOnOverlongLines) {
+  TempFolder folder;
+  writeBytes(folder / "empty", "");
+  writeBytes(folder / "mark", "\x1A");
+  writeBytes(folder / "max", std::string(kMaxLineBytes, 'a') + "\r\n");
+  writeBytes(folder / "maxMark", std::string(kMaxLineBytes, 'a') + "\x1A");
+  writeBytes(folder / "over", std::string(kMaxLineBytes + 1, 'a') + "\r\n");
+  std::string line;
+  auto read = [&](const char* name) {
+    return failureCode([&] {
+      InputFile input = InputFile::openForInput((folder / name).string());
+      input.readRecordLine(line);
+    });
+  };
+  EXPECT_EQ(read("empty"), 54);
+  EXPECT_EQ(read("mark"), 0);  // one empty line: the mark is the file's last byte
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(read("max"), 0);
+  EXPECT_EQ(line.size(), kMaxLineBytes);
+  EXPECT_EQ(read("maxMark"), 0);
+  EXPECT_EQ(read("over"), 15);
+  EXPECT_EQ(failureCode([&] { (void)InputFile::openForInput((folder / "missing").string()); }), 63);
+}
+
+TEST(ReadRecordLine, LinesAcrossReadBlocksMatchAPlainSplit) {
+  // Terminators, LFs and 0x1A bytes land on every offset of the reader's blocks.
+  std::mt19937 random(7);
+  std::string bytes;
+  std::vector<std::string> expected;
+  const char alphabet[] = {'a', '\n', '\x1A', '\x8D', '\0'};
+  bool afterLoneCr = false;
+  while (bytes.size() < 3'000'000) {
+    std::string line(random() % 300, 'a');
+    for (char& byte : line) byte = alphabet[random() % sizeof alphabet];
+    // An LF right after a lone CR would belong to that CR's terminator.
+    if (afterLoneCr && !line.empty() && line.front() == '\n') line.front() = 'a';
+    expected.push_back(line);
+    afterLoneCr = random() % 2 == 0;
+    bytes += line + (afterLoneCr ? "\r" : "\r\n");
+  }
+  bytes += "\x1A";
+  TempFolder folder;
+  writeBytes(folder / "big", bytes);
+  EXPECT_EQ(readAllLines(folder / "big"), expected);
+}
+
+TEST(OutputFile, WritesLinesAndOneClosingMark) {
+  TempFolder folder;
+  const std::string name = (folder / "out").string();
+  {
+    OutputFile out = OutputFile::openForOutput(name);
+    out.writeLine("a");
+    out.write("b");
+    out.close();
+    out.close();  // closing twice is no error and adds nothing
+  }
+  EXPECT_EQ(readBytes(name), "a\r\nb\x1A");
+  {
+    OutputFile out = OutputFile::replace(name);
+    out.writeLine(std::string(300'000, 'x'));
+  }  // an end without close() still leaves every byte and the mark
+  EXPECT_EQ(readBytes(name), std::string(300'000, 'x') + "\r\n\x1A");
+}
+
+TEST(OutputFile, ReplacingNeverWritesThroughALink) {
+  TempFolder folder;
+  writeBytes(folder / "target", "keep");
+  std::filesystem::create_symlink(folder / "target", folder / "out");
+  EXPECT_EQ(failureCode([&] { (void)OutputFile::openForOutput((folder / "out").string()); }), 64);
+  OutputFile::replace((folder / "out").string()).close();
+  EXPECT_EQ(readBytes(folder / "target"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "out"));
+  EXPECT_EQ(readBytes(folder / "out"), "\x1A");
+}
+
+TEST(FileNames, BadNamesAndMissingFolders) {
+  TempFolder folder;
+  const testing::CurrentFolder inside(folder.path());
+  writeBytes("plain", "");
+  std::filesystem::create_directory("dir");
+  EXPECT_TRUE(fileExists("plain"));
+  EXPECT_FALSE(fileExists("dir"));
+  EXPECT_FALSE(fileExists(""));
+  EXPECT_FALSE(fileExists("missing"));
+  EXPECT_FALSE(fileExists(std::string("plain\0x", 7)));  // a NUL names no file
+  EXPECT_EQ(failureCode([] { (void)fileExists("a*"); }), 55);
+  EXPECT_EQ(failureCode([] { (void)fileExists("a?"); }), 55);
+  EXPECT_EQ(failureCode([] { (void)OutputFile::replace("nofolder/out"); }), 63);
+  // 260 bytes is the longest name; components stay below the system's own limit.
+  const std::string folder128 = "d/" + std::string(128, 'f');
+  std::filesystem::create_directories(folder128);
+  const std::string name260 = folder128 + "/" + std::string(129, 'n');
+  ASSERT_EQ(name260.size(), 260u);
+  EXPECT_EQ(failureCode([&] { OutputFile::openForOutput(name260).close(); }), 0);
+  EXPECT_EQ(failureCode([&] { (void)OutputFile::openForOutput(name260 + "n"); }), 55);
+}
+
+}  // namespace
+}  // namespace kuwake::services

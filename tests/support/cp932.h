@@ -1,0 +1,14 @@
+// Test text helper: tests are written in UTF-8, the program speaks CP932.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kuwake::testing {
+
+// The CP932 bytes of a UTF-8 text; aborts the test program on text CP932 cannot hold.
+[[nodiscard]] std::string cp932(std::string_view utf8);
+// The UTF-8 text of CP932 bytes.
+[[nodiscard]] std::string utf8(std::string_view cp932Bytes);
+
+}  // namespace kuwake::testing

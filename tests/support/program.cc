@@ -1,0 +1,152 @@
+#include "support/program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace kuwake::testing {
+namespace {
+
+[[noreturn]] void execProgram(const std::filesystem::path& folder, const ProgramOptions& options) {
+  if (::chdir(folder.c_str()) != 0) _exit(126);
+  if (options.fileSizeLimit) {
+    const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
+                       static_cast<rlim_t>(*options.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ::setenv("LANG", options.locale.c_str(), 1);
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LC_CTYPE");
+  ::execl(KUWAKE_BINARY, KUWAKE_BINARY, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+int statusOf(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return -1;
+}
+
+}  // namespace
+
+ProgramResult runProgram(const std::filesystem::path& folder, std::string_view input,
+                         const ProgramOptions& options) {
+  int toChild[2];
+  int fromChild[2];
+  if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("pipe");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(toChild[0], 0);
+    ::dup2(fromChild[1], 1);
+    ::close(toChild[1]);
+    ::close(fromChild[0]);
+    execProgram(folder, options);
+  }
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  // The answers go in from a thread so that a program printing much never blocks on us.
+  std::thread writer([fd = toChild[1], input] {
+    signal(SIGPIPE, SIG_IGN);
+    std::string_view left = input;
+    while (!left.empty()) {
+      const ssize_t wrote = ::write(fd, left.data(), left.size());
+      if (wrote <= 0) break;
+      left.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    ::close(fd);
+  });
+  ProgramResult result;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fromChild[0], chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    result.output.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fromChild[0]);
+  writer.join();
+  int waitStatus = 0;
+  ::waitpid(child, &waitStatus, 0);
+  result.exitStatus = statusOf(waitStatus);
+  return result;
+}
+
+TerminalSession::TerminalSession(const std::filesystem::path& folder) {
+  struct winsize size {};
+  size.ws_row = 24;
+  size.ws_col = 200;
+  child_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (child_ < 0) throw std::runtime_error("forkpty");
+  if (child_ == 0) execProgram(folder, ProgramOptions{});
+}
+
+TerminalSession::~TerminalSession() {
+  if (child_ > 0) {
+    int waitStatus = 0;
+    if (::waitpid(child_, &waitStatus, WNOHANG) == 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, &waitStatus, 0);
+    }
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+void TerminalSession::type(std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t wrote = ::write(master_, keys.data(), keys.size());
+    if (wrote <= 0) return;
+    keys.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+}
+
+void TerminalSession::readAvailable(std::chrono::milliseconds timeout) {
+  pollfd fds{master_, POLLIN, 0};
+  if (::poll(&fds, 1, static_cast<int>(timeout.count())) <= 0) return;
+  char chunk[4096];
+  const ssize_t got = ::read(master_, chunk, sizeof chunk);
+  if (got > 0) screen_.append(chunk, static_cast<std::size_t>(got));
+}
+
+bool TerminalSession::waitFor(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (screen_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    readAvailable(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+void TerminalSession::sendSignal(int signalNumber) { ::kill(child_, signalNumber); }
+
+int TerminalSession::waitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int waitStatus = 0;
+    const pid_t done = ::waitpid(child_, &waitStatus, WNOHANG);
+    if (done == child_) {
+      readAvailable(std::chrono::milliseconds(50));
+      child_ = -1;
+      return statusOf(waitStatus);
+    }
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    readAvailable(std::chrono::milliseconds(20));
+  }
+}
+
+bool TerminalSession::terminalModeIsOrdinary() const {
+  struct termios mode {};
+  if (::tcgetattr(master_, &mode) != 0) return false;
+  return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0 && (mode.c_lflag & ISIG) != 0;
+}
+
+}  // namespace kuwake::testing

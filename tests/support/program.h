@@ -1,0 +1,59 @@
+// Runs the real built program as an operator would: in a given folder, with its answers
+// piped in, or on a real pseudo-terminal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kuwake::testing {
+
+struct ProgramResult {
+  std::string output;  // standard output, as the terminal would get it (UTF-8)
+  int exitStatus = -1;
+};
+
+struct ProgramOptions {
+  // A file-size limit in bytes for the program (as `ulimit -f` sets one).
+  std::optional<long> fileSizeLimit;
+  // The value of LANG; the program converts its texts for this locale.
+  std::string locale = "C.UTF-8";
+};
+
+// Runs the program in folder with input on its standard input, to its end.
+[[nodiscard]] ProgramResult runProgram(const std::filesystem::path& folder, std::string_view input,
+                                       const ProgramOptions& options = {});
+
+// The program on a pseudo-terminal: type keys, read the screen, send signals.
+class TerminalSession {
+ public:
+  explicit TerminalSession(const std::filesystem::path& folder);
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalSession();
+
+  void type(std::string_view keys);
+  // Reads output until it contains text; false when the time runs out or the program ends.
+  [[nodiscard]] bool waitFor(std::string_view text,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  void sendSignal(int signalNumber);
+  // Waits for the program's end and returns its exit status (-1 on a time-out).
+  [[nodiscard]] int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Whether the terminal is in its ordinary line mode with echo (as it was at the start).
+  [[nodiscard]] bool terminalModeIsOrdinary() const;
+
+  [[nodiscard]] const std::string& screen() const { return screen_; }
+
+ private:
+  void readAvailable(std::chrono::milliseconds timeout);
+
+  int master_ = -1;
+  pid_t child_ = -1;
+  std::string screen_;
+};
+
+}  // namespace kuwake::testing
