@@ -1,0 +1,61 @@
+// ConversionTable: the operator's towns and the ward number of the section each stands in,
+// loaded once at start-up from "変換テーブル.DAT" in the current folder, with the variant
+// forms of each town line right behind it. At most 1000 entries, numbered from 1; the
+// first entry equal to a town decides, and the first empty town ends every search.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kuwake::ward {
+
+struct ConversionEntry {
+  std::string town;
+  // The number of section marks before the town's line: 1 to 7 name a ward, 0 and 8 up none.
+  std::size_t wardNumber = 0;
+};
+
+class ConversionTable {
+ public:
+  static constexpr std::size_t kCapacity = 1000;
+
+  ConversionTable();
+  // Moving keeps every entry where it is, so the index stays valid; a copy would not.
+  ConversionTable(ConversionTable&&) = default;
+  ConversionTable& operator=(ConversionTable&&) = default;
+  ConversionTable(const ConversionTable&) = delete;
+  ConversionTable& operator=(const ConversionTable&) = delete;
+
+  // Stores entry number entryCount() + 1; a 1001st entry is error 9.
+  void store(std::string town, std::size_t wardNumber);
+
+  [[nodiscard]] std::size_t entryCount() const { return entries_.size(); }
+  // REQUIRES: 1 <= number <= entryCount().
+  [[nodiscard]] const ConversionEntry& entry(std::size_t number) const {
+    return entries_[number - 1];
+  }
+
+  // The number of the first entry whose town equals town, looking only at the entries
+  // before the first empty town; none when there is no such entry. Constant time.
+  [[nodiscard]] std::optional<std::size_t> findFirstEntry(std::string_view town) const;
+
+ private:
+  // Reserved to kCapacity up front and never grown beyond it, so it never reallocates and
+  // the views in index_ stay valid.
+  std::vector<ConversionEntry> entries_;
+  // Town -> number of its first entry, over the entries before the first empty town.
+  std::unordered_map<std::string_view, std::size_t> index_;
+  bool endStored_ = false;
+};
+
+// Reads "変換テーブル.DAT" from the current folder: a line beginning with ';' starts the next
+// ward section, every other line (an empty one too) is a town of the current section.
+// Fails with 63 when the file is missing, 54 when it is empty, 15 for a line over 32,767
+// bytes and 9 when the towns and their variants need more than 1000 entries.
+[[nodiscard]] ConversionTable loadConversionTable();
+
+}  // namespace kuwake::ward

@@ -1,0 +1,58 @@
+// SplitTownRules: the built-in rows for the towns that two wards share along lot
+// boundaries. A row names a town, up to three ranges for the first, second and third digit
+// run after the town name, and the ward; the first matching row decides. Nothing here
+// changes a record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kuwake::ward {
+
+// A lot number as read from an address; a digit run too large for it reads as the largest
+// value, which lies above every bound and so fails every range.
+using LotNumber = std::uint32_t;
+
+struct SplitTownRule {
+  std::string townName;  // empty in the end row
+  // A lower bound of 0 means that number is not examined; bounds are inclusive.
+  LotNumber from1 = 0;
+  LotNumber to1 = 0;
+  LotNumber from2 = 0;
+  LotNumber to2 = 0;
+  LotNumber from3 = 0;
+  LotNumber to3 = 0;
+  std::string wardName;
+};
+
+struct SplitTownRules {
+  static constexpr std::size_t kCapacity = 50;
+  // In table order; a search ends at the first row with an empty townName (the end row).
+  std::vector<SplitTownRule> rows;
+};
+
+// The 28 built-in rows and the end row, read from the program's text lines.
+[[nodiscard]] SplitTownRules builtInSplitTownRules();
+
+// The ward of the first row that matches, none when the end row comes first. remainder is
+// the text after 堺市 and its separators; townName is the leading part cut from it. The view
+// looks into rules.
+[[nodiscard]] std::optional<std::string_view> findSplitTownWard(const SplitTownRules& rules,
+                                                                std::string_view townName,
+                                                                std::string_view remainder);
+
+// Whether row applies: townName equals the row's, and each examined number is present and
+// in range. Only separators may precede the first number; anything may stand between
+// later numbers; nothing after the last examined number is looked at.
+[[nodiscard]] bool matchSplitTownRule(const SplitTownRule& row, std::string_view townName,
+                                      std::string_view remainder);
+
+// Reads the digit run (half- and full-width digits mixed) that starts at 0-based offset of
+// text and moves offset past it; its decimal value, 0 for an empty run.
+[[nodiscard]] LotNumber readNumberRun(std::string_view text, std::size_t& offset);
+
+}  // namespace kuwake::ward
