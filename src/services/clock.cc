@@ -7,8 +7,8 @@ namespace kuwake::services {
 ClockReading clockTexts(std::time_t moment) {
   std::tm local{};
   localtime_r(&moment, &local);
-  char date[16];
-  char time[16];
+  char date[48];
+  char time[48];
   std::snprintf(date, sizeof date, "%02d/%02d/%02d", local.tm_year % 100, local.tm_mon + 1,
                 local.tm_mday);
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);

@@ -1,0 +1,131 @@
+// The dialogue through the real program with piped answers: the mode check, the report
+// file, the name prompts and the list mode.
+#include <ctime>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "support/cp932.h"
+#include "support/kuwake_folder.h"
+#include "support/report_files.h"
+
+namespace kuwake::testing {
+namespace {
+
+const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
+const std::string kClosing = "変換終了。\n何かキーを押してください\n";
+
+TEST(Dialogue, ModeAnswersOutsideNineteenStopWithoutAReport) {
+  for (const char* answer : {"2", "A", "91", "１", "1 9"}) {
+    KuwakeFolder folder;
+    const ProgramResult result = folder.run(std::string(answer) + "\nx");
+    EXPECT_EQ(result.exitStatus, 1) << answer;
+    EXPECT_EQ(result.output,
+              kModePrompt + "\n中断しました KUWAKE[210行] \n任意のキーを押してください\n")
+        << answer;
+    EXPECT_TRUE(reportFilesIn(folder.path()).empty()) << answer;
+  }
+}
+
+TEST(Dialogue, EmptyAndNineteenLeaveAnEmptyReportAndClose) {
+  for (const char* answer : {"", "19", "  \"19\"  "}) {
+    KuwakeFolder folder;
+    const ProgramResult result = folder.run(std::string(answer) + "\n\n");
+    EXPECT_EQ(result.exitStatus, 0) << answer;
+    EXPECT_EQ(result.output, kModePrompt + kClosing) << answer;
+    const auto reports = reportFilesIn(folder.path());
+    ASSERT_EQ(reports.size(), 1u) << answer;
+    EXPECT_EQ(readBytes(reports[0]), "\x1A");
+  }
+}
+
+TEST(Dialogue, TwoItemsAskAgain) {
+  KuwakeFolder folder;
+  const ProgramResult result = folder.run("1,9\n\n\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, kModePrompt + "もう一度入力してください\n" + kModePrompt + kClosing);
+}
+
+TEST(Dialogue, SourcePromptRepeatsSilentlyUntilAFileExists) {
+  KuwakeFolder folder;
+  std::filesystem::create_directory(folder / "フォルダ");
+  folder.writeText("住所.csv", "");
+  const ProgramResult result = folder.run(" 1 \nフォルダ\nない.csv\n住所.csv\nk");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=変換元ファイル名=変換元ファイル名=" +
+                               "住所.csv 変換中\n" + kClosing);
+}
+
+TEST(Dialogue, ListModeRunsTheExistingFilesInOrder) {
+  KuwakeFolder folder;
+  folder.writeText("a.csv", "堺市黒山1\r\n");
+  folder.writeText("c.csv", "x\r\n");
+  // Lines are names as they stand: " a.csv" (a blank in front) names no file.
+  folder.writeText("list.txt", "a.csv\r\nmissing.csv\r\n\r\n a.csv\r\nc.csv");
+  const ProgramResult result = folder.run("9\nnone.txt\nlist.txt\n\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, kModePrompt + "ファイル名一覧ファイル名=ファイル名一覧ファイル名=" +
+                               "a.csv 変換中\nc.csv 変換中\n" + kClosing);
+  const auto reports = reportFilesIn(folder.path());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(utf8(readBytes(reports[0])),
+            "\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
+            "変換できなかったデータ  0 \r\n"
+            "\r\nc.csvを変換しました。\r\n\r\nデータ総数  2 \r\n変換データ  1 \r\n"
+            "変換できなかったデータ  0 \r\n\x1A");
+}
+
+TEST(Dialogue, ListsThatNameNothingRunNothing) {
+  // An empty list, and LF-only line ends: one line that names no file.
+  for (const char* list : {"", "a.csv\nb.csv\n"}) {
+    KuwakeFolder folder;
+    folder.writeText("a.csv", "");
+    folder.writeText("list.txt", list);
+    const ProgramResult result = folder.run("9\nlist.txt\n\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, kModePrompt + "ファイル名一覧ファイル名=" + kClosing);
+    const auto reports = reportFilesIn(folder.path());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(readBytes(reports[0]), "\x1A");
+  }
+}
+
+TEST(Dialogue, EndOfInputAtAPromptEndsSilently) {
+  KuwakeFolder folder;
+  const ProgramResult result = folder.run("1\nmissing.csv\n");
+  EXPECT_EQ(result.exitStatus, 129);
+  EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=変換元ファイル名=");
+  // The report was created before the prompt and is closed with its mark.
+  const auto reports = reportFilesIn(folder.path());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(readBytes(reports[0]), "\x1A");
+}
+
+TEST(Dialogue, WildcardInANameIsError55) {
+  KuwakeFolder folder;
+  const ProgramResult result = folder.run("1\n*.csv\n\n");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=\nKUWAKE [300行]:エラー[55]\n" +
+                               "ファイル名が正しくありません: *.csv\n任意のキーを押してください\n");
+}
+
+TEST(Dialogue, ExistingReportNameIsError64BeforeAnyConversion) {
+  KuwakeFolder folder;
+  folder.writeText("a.csv", "堺市黒山1\r\n");
+  // Every name the next seconds can give is taken already.
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t moment = now - 1; moment <= now + 30; ++moment) {
+    writeBytes(folder.path() / reportNameAt(moment), "earlier");
+  }
+  const ProgramResult result = folder.run("1\na.csv\n\n");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_TRUE(result.output.starts_with(kModePrompt + "\nKUWAKE [220行]:エラー[64]\n" +
+                                        "同じ名前のファイルがすでにあります: 変換結果"))
+      << result.output;
+  EXPECT_TRUE(result.output.ends_with(".TXT\n任意のキーを押してください\n")) << result.output;
+  EXPECT_FALSE(std::filesystem::exists(folder / "a_NEW.csv"));
+  for (const auto& report : reportFilesIn(folder.path())) EXPECT_EQ(readBytes(report), "earlier");
+}
+
+}  // namespace
+}  // namespace kuwake::testing

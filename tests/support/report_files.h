@@ -1,0 +1,14 @@
+// The report files ("変換結果" + 12 digits + ".TXT") that an execution left in a folder.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+namespace kuwake::testing {
+
+[[nodiscard]] std::vector<std::filesystem::path> reportFilesIn(const std::filesystem::path& folder);
+// The report name the program gives at a moment, in this process's local time.
+[[nodiscard]] std::filesystem::path reportNameAt(std::time_t moment);
+
+}  // namespace kuwake::testing
