@@ -1,5 +1,6 @@
 #include "ward/split_town_rules.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -138,13 +139,13 @@ TEST(FindSplitTownWard, DecidesByTheFirstThreeNumbersAfterTheTown) {
 TEST(MatchSplitTownRule, LooksAtNothingAfterTheLastExaminedNumber) {
   const SplitTownRule firstNumberOnly{cp932("町"), 5, 5, 0, 0, 0, 0, cp932("堺区")};
   const SplitTownRule threeNumbers{cp932("町"), 1, 1, 2, 2, 3, 3, cp932("堺区")};
-  EXPECT_TRUE(matchSplitTownRule(firstNumberOnly, cp932("町"), cp932("町5x9\x82")));
+  EXPECT_TRUE(matchSplitTownRule(firstNumberOnly, cp932("町"), cp932("町5x9") + "\x82"));
   EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1丁目の2番地ー3号9")));
   EXPECT_FALSE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1丁目の2番地ー")));
   EXPECT_FALSE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町 ,: 1-2")));
   EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町 ,: 1-2-3")));
-  // Whole characters: the trail byte 0x31 of 0x82 0x31 is no "1".
-  EXPECT_FALSE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1-") + "\x82\x31-3"));
+  // Whole characters: the second byte of 0x82 0x32 is passed over with it, never read as 2.
+  EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1-") + "\x82\x32-2-3"));
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "ward/conversion_table.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/cp932.h"
+#include "support/temp_folder.h"
+#include "ward/town_variants.h"
+#include "ward/ward_fixtures.h"
+
+namespace kuwake::ward {
+namespace {
+
+using testing::cp932;
+using testing::utf8;
+
+std::vector<std::string> utf8Of(const std::vector<std::string>& texts) {
+  std::vector<std::string> result;
+  for (const std::string& text : texts) result.push_back(utf8(text));
+  return result;
+}
+
+struct StoredEntry {
+  std::string town;  // UTF-8
+  std::size_t wardNumber;
+  bool operator==(const StoredEntry&) const = default;
+};
+
+std::vector<StoredEntry> entriesOf(const ConversionTable& table) {
+  std::vector<StoredEntry> entries;
+  for (std::size_t number = 1; number <= table.entryCount(); ++number) {
+    entries.push_back({utf8(table.entry(number).town), table.entry(number).wardNumber});
+  }
+  return entries;
+}
+
+TEST(FoldVariants, AddsTheFormsOfTheFirstOfEachCharacter) {
+  const struct {
+    const char* line;
+    std::vector<std::string> variants;
+  } cases[] = {
+      {"向ヶ丘町", {"向ケ丘町", "向が丘町", "向ガ丘町", "向ヵ丘町", "向丘町"}},
+      {"北之町", {"北ノ町", "北の町", "北町"}},
+      {"北之", {"北ノ", "北の"}},
+      {"上野芝町", {"上ノ芝町", "上の芝町"}},
+      {"野田", {}},
+      {"a野", {}},            // 野 at byte 2
+      {"ab野", {"abノ", "abの"}},
+      {"向ヶ丘之町上野",
+       {"向ケ丘之町上野", "向が丘之町上野", "向ガ丘之町上野", "向ヵ丘之町上野", "向丘之町上野",
+        "向ヶ丘ノ町上野", "向ヶ丘の町上野", "向ヶ丘町上野", "向ヶ丘之町上ノ", "向ヶ丘之町上の"}},
+      {"ヶ丘ヶ", {"ケ丘ヶ", "が丘ヶ", "ガ丘ヶ", "ヵ丘ヶ", "丘ヶ"}},  // a second ヶ stays
+      {"之之", {"ノ之", "の之", "之"}},
+      {"三原台", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8Of(foldVariants(cp932(c.line))), c.variants) << c.line;
+  }
+}
+
+// The second byte of 宴 (0x89 0x83) and the first byte of 野 spell ヶ.
+TEST(FoldVariants, FindsCharactersAcrossCharacterBoundaries) {
+  const std::string line = cp932("宴野町");
+  const std::vector<std::string> variants = foldVariants(line);
+  ASSERT_EQ(variants.size(), 7u);
+  EXPECT_EQ(variants[0], "\x89" + cp932("ケ") + "\xEC" + cp932("町"));
+  EXPECT_EQ(variants[4], "\x89\xEC" + cp932("町"));
+  EXPECT_EQ(variants[5], cp932("宴ノ町"));
+}
+
+TEST(LoadConversionTable, NumbersWardsBySectionMarksAndKeepsFileOrder) {
+  const ConversionTable table = loadTableFrom(
+      tableFileBytes({"前町", ";", "堺町", "北之町", ";中区", "中町", " ;空白", "；全角",
+                      ";", ";", "堺町", "末町 "}) +
+      cp932("最後"));  // no terminator after the last line
+  const std::vector<StoredEntry> expected = {
+      {"前町", 0}, {"堺町", 1},   {"北之町", 1}, {"北ノ町", 1}, {"北の町", 1}, {"北町", 1},
+      {"中町", 2}, {" ;空白", 2}, {"；全角", 2}, {"堺町", 4},   {"末町 ", 4}, {"最後", 4}};
+  EXPECT_EQ(entriesOf(table), expected);
+  EXPECT_EQ(table.findFirstEntry(cp932("堺町")), 2u);  // the first of two equal towns
+  EXPECT_EQ(table.findFirstEntry(cp932("北の町")), 5u);
+  EXPECT_EQ(table.findFirstEntry(cp932("末町 ")), 11u);
+  EXPECT_FALSE(table.findFirstEntry(cp932("末町")));   // the trailing blank is part of it
+  EXPECT_FALSE(table.findFirstEntry(cp932(";中区")));
+}
+
+TEST(LoadConversionTable, StopsSearchingAtTheFirstEmptyTown) {
+  const ConversionTable table =
+      loadTableFrom(tableFileBytes({";", "前町", "", "後町", "野々宮", "前町"}));
+  EXPECT_EQ(table.entryCount(), 5u);
+  EXPECT_EQ(table.entry(3).town, cp932("後町"));
+  EXPECT_EQ(table.findFirstEntry(cp932("前町")), 1u);
+  EXPECT_FALSE(table.findFirstEntry(cp932("後町")));
+  EXPECT_FALSE(table.findFirstEntry(cp932("野々宮")));
+  EXPECT_FALSE(table.findFirstEntry(""));
+}
+
+TEST(LoadConversionTable, ReadsLinesByTheRecordRules) {
+  const struct {
+    std::string bytes;
+    std::vector<StoredEntry> entries;
+  } cases[] = {
+      {"\x1A", {{"", 0}}},                         // one empty town line: an empty table
+      {"\r\n", {{"", 0}}},
+      {cp932("町") + "\r\n\x1A", {{"町", 0}}},   // the closing 0x1A is no line
+      {";a\nb\nc", {}},                            // LF alone ends no line: one section mark
+      {"a\nb", {{"a\nb", 0}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(entriesOf(loadTableFrom(c.bytes)), c.entries);
+}
+
+std::string lines(std::size_t count, std::string_view utf8Line) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) bytes += tableFileBytes({utf8Line});
+  return bytes;
+}
+
+TEST(LoadConversionTable, HoldsAThousandEntriesAndFailsOnTheNext) {
+  const std::string sixEach = lines(166, "向ヶ丘町");
+  EXPECT_EQ(loadTableFrom(sixEach).entryCount(), 996u);
+  const ConversionTable full = loadTableFrom(sixEach + lines(4, "町"));
+  EXPECT_EQ(full.entryCount(), 1000u);
+  EXPECT_EQ(full.entry(1000).town, cp932("町"));
+  // The 167th line needs entries 997 to 1002; storing the 1001st fails.
+  EXPECT_EQ(failureCode([&] { (void)loadTableFrom(sixEach + lines(1, "向ヶ丘町")); }), 9);
+  EXPECT_EQ(failureCode([&] { (void)loadTableFrom(sixEach + lines(5, "町")); }), 9);
+}
+
+TEST(LoadConversionTable, FailsOnMissingEmptyOrOverlongFiles) {
+  EXPECT_EQ(failureCode([] { (void)loadTableFrom(""); }), 54);
+  EXPECT_EQ(failureCode([] { (void)loadTableFrom(std::string(32768, 'a') + "\r\n"); }), 15);
+  EXPECT_EQ(loadTableFrom(std::string(32767, 'a') + "\r\n").entry(1).town.size(), 32767u);
+  const testing::TempFolder empty;
+  const testing::CurrentFolder inEmpty(empty.path());
+  EXPECT_EQ(failureCode([] { (void)loadConversionTable(); }), 63);
+}
+
+// The index must answer exactly as reading the entries in order does: the first equal
+// entry, and nothing at or after the first empty town.
+std::optional<std::size_t> linearFirstEntry(const ConversionTable& table,
+                                            std::string_view town) {
+  for (std::size_t number = 1; number <= table.entryCount(); ++number) {
+    const std::string& stored = table.entry(number).town;
+    if (stored.empty()) return std::nullopt;
+    if (stored == town) return number;
+  }
+  return std::nullopt;
+}
+
+TEST(ConversionTable, IndexAgreesWithReadingTheEntriesInOrder) {
+  const std::vector<std::string> towns = {cp932("三原台"), cp932("北之町"), cp932("北ノ町"),
+                                          "a",             "a ",            "",
+                                          cp932("町"),     "\x83",          "\x83\x96"};
+  std::mt19937 random(20240601);
+  auto pick = [&](std::size_t size) {
+    return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    ConversionTable table;
+    const std::size_t count = pick(round % 10 == 0 ? 1001 : 40);
+    for (std::size_t i = 0; i < count; ++i) {
+      // Empty towns are rarer than others, so that most tables have a searchable part.
+      std::string town = towns[pick(towns.size())];
+      if (town.empty() && pick(4) != 0) town = towns[0];
+      table.store(town, pick(10));
+    }
+    for (const std::string& town : towns) {
+      EXPECT_EQ(table.findFirstEntry(town), linearFirstEntry(table, town)) << round;
+    }
+  }
+}
+
+TEST(ConversionTable, KeepsItsIndexWhenMoved) {
+  ConversionTable table;
+  table.store("a", 1);  // short enough to live inside the string object
+  table.store(std::string(100, 'b'), 2);
+  ConversionTable moved = std::move(table);
+  ConversionTable assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.findFirstEntry("a"), 1u);
+  EXPECT_EQ(assigned.findFirstEntry(std::string(100, 'b')), 2u);
+}
+
+}  // namespace
+}  // namespace kuwake::ward
