@@ -92,8 +92,8 @@ std::vector<std::string> splitCsvLine(std::string_view line) {
 std::optional<WardTown> SakaiTownReader::read(std::string_view line) {
   std::vector<std::string> fields = splitCsvLine(line);
   if (fields.size() != kKenAllColumns) {
-    throw std::runtime_error("the row has " + std::to_string(fields.size()) +
-                             " columns, not " + std::to_string(kKenAllColumns));
+    throw std::runtime_error("expected " + std::to_string(kKenAllColumns) +
+                             " columns, the row has " + std::to_string(fields.size()));
   }
   const std::string& city = fields[7];
   const std::string& townField = fields[8];
