@@ -93,7 +93,7 @@ bool matchSplitTownRule(const SplitTownRule& row, std::string_view townName,
   for (std::size_t k = 0; k < ranges.size(); ++k) {
     if (ranges[k].from == 0) continue;
     while (offset < remainder.size() && isSeparator(remainder[offset])) ++offset;
-    if (offset >= remainder.size()) return false;
+    // A missing number reads as the empty run, 0, which is below every examined lower bound.
     const LotNumber value = readNumberRun(remainder, offset);
     if (value < ranges[k].from || value > ranges[k].to) return false;
     if (k + 1 < ranges.size() && ranges[k + 1].from != 0) {

@@ -15,16 +15,15 @@ namespace kuwake::ward {
 namespace {
 
 using testing::cp932;
-using testing::utf8;
 
-std::vector<std::string> utf8Of(const std::vector<std::string>& texts) {
+std::vector<std::string> cp932Of(const std::vector<std::string>& utf8Texts) {
   std::vector<std::string> result;
-  for (const std::string& text : texts) result.push_back(utf8(text));
+  for (const std::string& text : utf8Texts) result.push_back(cp932(text));
   return result;
 }
 
 struct StoredEntry {
-  std::string town;  // UTF-8
+  std::string town;
   std::size_t wardNumber;
   bool operator==(const StoredEntry&) const = default;
 };
@@ -32,8 +31,15 @@ struct StoredEntry {
 std::vector<StoredEntry> entriesOf(const ConversionTable& table) {
   std::vector<StoredEntry> entries;
   for (std::size_t number = 1; number <= table.entryCount(); ++number) {
-    entries.push_back({utf8(table.entry(number).town), table.entry(number).wardNumber});
+    entries.push_back({table.entry(number).town, table.entry(number).wardNumber});
   }
+  return entries;
+}
+
+// Entries written with UTF-8 towns, as CP932 entries.
+std::vector<StoredEntry> cp932Entries(const std::vector<StoredEntry>& utf8Entries) {
+  std::vector<StoredEntry> entries;
+  for (const StoredEntry& entry : utf8Entries) entries.push_back({cp932(entry.town), entry.wardNumber});
   return entries;
 }
 
@@ -58,7 +64,7 @@ TEST(FoldVariants, AddsTheFormsOfTheFirstOfEachCharacter) {
       {"", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(utf8Of(foldVariants(cp932(c.line))), c.variants) << c.line;
+    EXPECT_EQ(foldVariants(cp932(c.line)), cp932Of(c.variants)) << c.line;
   }
 }
 
@@ -80,7 +86,7 @@ TEST(LoadConversionTable, NumbersWardsBySectionMarksAndKeepsFileOrder) {
   const std::vector<StoredEntry> expected = {
       {"前町", 0}, {"堺町", 1},   {"北之町", 1}, {"北ノ町", 1}, {"北の町", 1}, {"北町", 1},
       {"中町", 2}, {" ;空白", 2}, {"；全角", 2}, {"堺町", 4},   {"末町 ", 4}, {"最後", 4}};
-  EXPECT_EQ(entriesOf(table), expected);
+  EXPECT_EQ(entriesOf(table), cp932Entries(expected));
   EXPECT_EQ(table.findFirstEntry(cp932("堺町")), 2u);  // the first of two equal towns
   EXPECT_EQ(table.findFirstEntry(cp932("北の町")), 5u);
   EXPECT_EQ(table.findFirstEntry(cp932("末町 ")), 11u);
@@ -110,7 +116,7 @@ TEST(LoadConversionTable, ReadsLinesByTheRecordRules) {
       {";a\nb\nc", {}},                            // LF alone ends no line: one section mark
       {"a\nb", {{"a\nb", 0}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(entriesOf(loadTableFrom(c.bytes)), c.entries);
+  for (const auto& c : cases) EXPECT_EQ(entriesOf(loadTableFrom(c.bytes)), cp932Entries(c.entries));
 }
 
 std::string lines(std::size_t count, std::string_view utf8Line) {

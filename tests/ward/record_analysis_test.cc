@@ -19,7 +19,6 @@ namespace kuwake::ward {
 namespace {
 
 using testing::cp932;
-using testing::utf8;
 
 struct Case {
   const char* before;  // UTF-8
@@ -35,7 +34,7 @@ class RecordAnalysisTest : public ::testing::Test {
   void expectConversions(const std::vector<Case>& cases) const {
     for (const Case& c : cases) {
       const Conversion conversion = convertRecord(analysis, cp932(c.before));
-      EXPECT_EQ(utf8(conversion.record), c.after) << c.before;
+      EXPECT_EQ(conversion.record, cp932(c.after)) << c.before;
       EXPECT_EQ(conversion.recordConverted, c.recordConverted) << c.before;
       EXPECT_EQ(conversion.resumePositions, c.resumePositions) << c.before;
     }
@@ -95,16 +94,16 @@ TEST(RecordAnalysis, ConvertsNothingForAnEntryThatNamesNoWard) {
   } cases[] = {{"堺市前町1", 4}, {"堺市八町", 4}, {"x堺市前町", 5}};
   for (const auto& c : cases) {
     const Conversion conversion = convertRecord(analysis, cp932(c.record));
-    EXPECT_EQ(utf8(conversion.record), c.record);
+    EXPECT_EQ(conversion.record, cp932(c.record));
     EXPECT_FALSE(conversion.recordConverted) << c.record;
     EXPECT_EQ(conversion.resumePositions, std::vector<std::size_t>{c.resumePosition}) << c.record;
   }
-  EXPECT_EQ(utf8(convertRecord(analysis, cp932("堺市一町")).record), "堺市堺区一町");
+  EXPECT_EQ(convertRecord(analysis, cp932("堺市一町")).record, cp932("堺市堺区一町"));
 
   const ConversionTable onlyTowns = loadTableFrom(tableFileBytes({"三原台", "八田寺町"}));
   const RecordAnalysis noSections(wardNames, splitTownRules, onlyTowns);
   const Conversion conversion = convertRecord(noSections, cp932("堺市八田寺町 堺市三原台1"));
-  EXPECT_EQ(utf8(conversion.record), "堺市八田寺町 堺市三原台1");
+  EXPECT_EQ(conversion.record, cp932("堺市八田寺町 堺市三原台1"));
   EXPECT_FALSE(conversion.recordConverted);
 }
 

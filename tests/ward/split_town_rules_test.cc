@@ -1,6 +1,7 @@
 #include "ward/split_town_rules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -78,15 +79,17 @@ TEST(ReadNumberRun, ReadsWholeDigitCharactersOfBothWidths) {
       {"", 0, 0},
       {"\x82\x31", 0, 0},                    // a lead byte and "1" form one character, no digit
       {"12\x82", 12, 2},                     // a lead byte at the end stands alone
+      {"\x82\x4E", 0, 0},                    // the bytes on either side of ０ to ９
+      {"\x82\x59", 0, 0},
       {std::string(60, '0') + "5", 5, 61},   // leading zeros never overflow
       {tooLong + "-1", std::numeric_limits<LotNumber>::max(), 40},
       {"4294967296", std::numeric_limits<LotNumber>::max(), 10},
       {"4294967295", 4294967295u, 10},
   };
-  for (const auto& c : cases) {
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
     std::size_t offset = 0;
-    EXPECT_EQ(readNumberRun(c.text, offset), c.value) << testing::utf8(c.text);
-    EXPECT_EQ(offset, c.end) << testing::utf8(c.text);
+    EXPECT_EQ(readNumberRun(cases[i].text, offset), cases[i].value) << "case " << i;
+    EXPECT_EQ(offset, cases[i].end) << "case " << i;
   }
 }
 
@@ -144,6 +147,10 @@ TEST(MatchSplitTownRule, LooksAtNothingAfterTheLastExaminedNumber) {
   EXPECT_FALSE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1丁目の2番地ー")));
   EXPECT_FALSE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町 ,: 1-2")));
   EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町 ,: 1-2-3")));
+  // Text is passed over only on the way to a number that is examined next.
+  const SplitTownRule firstAndThird{cp932("町"), 1, 1, 0, 0, 2, 2, cp932("堺区")};
+  EXPECT_FALSE(matchSplitTownRule(firstAndThird, cp932("町"), cp932("町1-2")));
+  EXPECT_TRUE(matchSplitTownRule(firstAndThird, cp932("町"), cp932("町1 2")));
   // Whole characters: the second byte of 0x82 0x32 is passed over with it, never read as 2.
   EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1-") + "\x82\x32-2-3"));
 }
