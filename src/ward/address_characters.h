@@ -28,7 +28,9 @@ namespace kuwake::ward {
     return std::nullopt;
   }
   const auto second = static_cast<unsigned char>(text[offset + 1]);
-  if (first == 0x82 && second >= 0x4F && second <= 0x58) return static_cast<unsigned>(second - 0x4F);
+  if (first == 0x82 && second >= 0x4F && second <= 0x58) {
+    return static_cast<unsigned>(second - 0x4F);
+  }
   return std::nullopt;
 }
 

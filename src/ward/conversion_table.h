@@ -1,7 +1,6 @@
-// ConversionTable: the operator's towns and the ward number of the section each stands in,
-// loaded once at start-up from "変換テーブル.DAT" in the current folder, with the variant
-// forms of each town line right behind it. At most 1000 entries, numbered from 1; the
-// first entry equal to a town decides, and the first empty town ends every search.
+// ConversionTable: the operator's towns by ward section, loaded once at start-up from
+// "変換テーブル.DAT" with the variant forms of each line behind it; at most 1000 entries,
+// numbered from 1. The first equal entry decides; the first empty town ends every search.
 #pragma once
 
 #include <cstddef>

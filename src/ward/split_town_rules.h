@@ -1,7 +1,6 @@
-// SplitTownRules: the built-in rows for the towns that two wards share along lot
-// boundaries. A row names a town, up to three ranges for the first, second and third digit
-// run after the town name, and the ward; the first matching row decides. Nothing here
-// changes a record.
+// SplitTownRules: the built-in rows for towns that two wards share along lot boundaries,
+// each naming a town, up to three ranges for the first three digit runs after it, and a
+// ward. The first matching row decides; nothing here changes a record.
 #pragma once
 
 #include <cstddef>

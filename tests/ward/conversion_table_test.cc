@@ -39,7 +39,9 @@ std::vector<StoredEntry> entriesOf(const ConversionTable& table) {
 // Entries written with UTF-8 towns, as CP932 entries.
 std::vector<StoredEntry> cp932Entries(const std::vector<StoredEntry>& utf8Entries) {
   std::vector<StoredEntry> entries;
-  for (const StoredEntry& entry : utf8Entries) entries.push_back({cp932(entry.town), entry.wardNumber});
+  for (const StoredEntry& entry : utf8Entries) {
+    entries.push_back({cp932(entry.town), entry.wardNumber});
+  }
   return entries;
 }
 
