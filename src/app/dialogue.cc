@@ -58,7 +58,6 @@ ExitStatus runDialogue(services::Console& console) {
   const ward::WardNames wardNames = ward::builtInWardNames();
   const ward::SplitTownRules splitTownRules = ward::builtInSplitTownRules();
   run::RunCounters counters;
-  enterLocation(Location::kLoadConversionTable);
   const ward::ConversionTable conversionTable = ward::loadConversionTable();
   const ward::RecordAnalysis analysis(wardNames, splitTownRules, conversionTable);
 
