@@ -33,9 +33,7 @@ TEST(Dialogue, EmptyAndNineteenLeaveAnEmptyReportAndClose) {
     const ProgramResult result = folder.run(std::string(answer) + "\n\n");
     EXPECT_EQ(result.exitStatus, 0) << answer;
     EXPECT_EQ(result.output, kModePrompt + kClosing) << answer;
-    const auto reports = reportFilesIn(folder.path());
-    ASSERT_EQ(reports.size(), 1u) << answer;
-    EXPECT_EQ(readBytes(reports[0]), "\x1A");
+    EXPECT_EQ(singleReportBytes(folder.path()), "\x1A") << answer;
   }
 }
 
@@ -66,9 +64,7 @@ TEST(Dialogue, ListModeRunsTheExistingFilesInOrder) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.output, kModePrompt + "ファイル名一覧ファイル名=ファイル名一覧ファイル名=" +
                                "a.csv 変換中\nc.csv 変換中\n" + kClosing);
-  const auto reports = reportFilesIn(folder.path());
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(utf8(readBytes(reports[0])),
+  EXPECT_EQ(utf8(singleReportBytes(folder.path())),
             "\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
             "変換できなかったデータ  0 \r\n"
             "\r\nc.csvを変換しました。\r\n\r\nデータ総数  2 \r\n変換データ  1 \r\n"
@@ -84,9 +80,7 @@ TEST(Dialogue, ListsThatNameNothingRunNothing) {
     const ProgramResult result = folder.run("9\nlist.txt\n\n");
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, kModePrompt + "ファイル名一覧ファイル名=" + kClosing);
-    const auto reports = reportFilesIn(folder.path());
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(readBytes(reports[0]), "\x1A");
+    EXPECT_EQ(singleReportBytes(folder.path()), "\x1A");
   }
 }
 
@@ -96,9 +90,7 @@ TEST(Dialogue, EndOfInputAtAPromptEndsSilently) {
   EXPECT_EQ(result.exitStatus, 129);
   EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=変換元ファイル名=");
   // The report was created before the prompt and is closed with its mark.
-  const auto reports = reportFilesIn(folder.path());
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(readBytes(reports[0]), "\x1A");
+  EXPECT_EQ(singleReportBytes(folder.path()), "\x1A");
 }
 
 TEST(Dialogue, WildcardInANameIsError55) {

@@ -17,10 +17,7 @@ using namespace std::string_literals;
 const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
 const std::string kClosing = "変換終了。\n何かキーを押してください\n";
 
-std::string reportOf(const KuwakeFolder& folder) {
-  const auto reports = reportFilesIn(folder.path());
-  return reports.size() == 1 ? utf8(readBytes(reports[0])) : "no single report";
-}
+std::string reportOf(const KuwakeFolder& folder) { return utf8(singleReportBytes(folder.path())); }
 
 std::string block(const std::string& name, int total, int converted, int notConverted) {
   return "\r\n" + name + "を変換しました。\r\n\r\nデータ総数  " + std::to_string(total) +

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace kuwake::testing {
 
 std::vector<std::filesystem::path> reportFilesIn(const std::filesystem::path& folder) {
@@ -19,6 +21,12 @@ std::vector<std::filesystem::path> reportFilesIn(const std::filesystem::path& fo
     }
   }
   return found;
+}
+
+std::string singleReportBytes(const std::filesystem::path& folder) {
+  const auto reports = reportFilesIn(folder);
+  return reports.size() == 1 ? readBytes(reports[0])
+                             : std::to_string(reports.size()) + " report files";
 }
 
 std::filesystem::path reportNameAt(std::time_t moment) {

@@ -3,11 +3,14 @@
 
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace kuwake::testing {
 
 [[nodiscard]] std::vector<std::filesystem::path> reportFilesIn(const std::filesystem::path& folder);
+// The bytes of the one report file in folder, or a text saying there is not exactly one.
+[[nodiscard]] std::string singleReportBytes(const std::filesystem::path& folder);
 // The report name the program gives at a moment, in this process's local time.
 [[nodiscard]] std::filesystem::path reportNameAt(std::time_t moment);
 
