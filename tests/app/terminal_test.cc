@@ -2,6 +2,7 @@
 // prompt and during a run, and the terminal's mode is back to normal after every end.
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,31 @@ TEST(Terminal, CtrlCAtThePromptShowsTheStopText) {
   session.type("k");
   EXPECT_EQ(session.waitForExit(), 130);
   EXPECT_TRUE(session.terminalModeIsOrdinary());
+}
+
+TEST(Terminal, ModeIsRestoredAfterTheStopMessageAndAFatalError) {
+  KuwakeFolder stopped;
+  TempFolder fatal;  // no conversion table: error 63 before the first prompt
+  const struct {
+    const std::filesystem::path& folder;
+    const char* answer;
+    const char* report;
+    int status;
+  } cases[] = {
+      {stopped.path(), "2\r", "中断しました KUWAKE[210行] ", 1},
+      {fatal.path(), "", "KUWAKE [110行]:エラー[63]", 2},
+  };
+  for (const auto& c : cases) {
+    TerminalSession session(c.folder);
+    session.type(c.answer);
+    ASSERT_TRUE(session.waitFor(c.report)) << session.screen();
+    ASSERT_TRUE(session.waitFor("任意のキーを押してください"));
+    const std::size_t before = session.screen().size();
+    session.type("z");
+    EXPECT_EQ(session.waitForExit(), c.status);
+    EXPECT_EQ(session.screen().find('z', before), std::string::npos) << session.screen();
+    EXPECT_TRUE(session.terminalModeIsOrdinary());
+  }
 }
 
 TEST(Terminal, CtrlCDuringARunKeepsEveryRecordWrittenBeforeIt) {
