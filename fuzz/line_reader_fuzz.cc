@@ -1,0 +1,83 @@
+// Fuzz target: the record-line reader over arbitrary bytes. The lines it gives, with their
+// terminators, are the file again (but a final 0x1A); a line over 32,767 bytes is error 15
+// and nothing else fails; reading on at the end is error 54.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "services/failure.h"
+#include "services/text_file.h"
+
+namespace {
+
+using kuwake::fuzz::check;
+using kuwake::fuzz::ModelLine;
+using kuwake::services::Failure;
+using kuwake::services::InputFile;
+
+// One in-memory file, refilled for every input and opened by its name like any file.
+int memoryFile = -1;
+std::string memoryFileName;
+
+// The code of the Failure that reading one line raises, 0 when it reads.
+int readFailureCode(InputFile& file, std::string& line) {
+  try {
+    file.readRecordLine(line);
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  memoryFile = memfd_create("kuwake-lines", MFD_CLOEXEC);
+  check(memoryFile >= 0, "memfd_create");
+  memoryFileName = "/proc/self/fd/" + std::to_string(memoryFile);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  check(ftruncate(memoryFile, 0) == 0, "ftruncate");
+  check(pwrite(memoryFile, data, size, 0) == static_cast<ssize_t>(size), "pwrite");
+
+  // The model itself: the lines and their terminators give back the file.
+  const std::vector<ModelLine> model = kuwake::fuzz::modelLines(bytes);
+  std::string rebuilt;
+  for (const ModelLine& expected : model) {
+    check(expected.text.find('\r') == std::string_view::npos, "a line holds no CR");
+    check(expected.terminator == "\r\n" || expected.terminator == "\r" ||
+              &expected == &model.back(),
+          "only the last line may lack a terminator");
+    rebuilt.append(expected.text).append(expected.terminator);
+  }
+  const bool endMark = !bytes.empty() && bytes.back() == '\x1A';
+  check(rebuilt == (endMark ? bytes.substr(0, size - 1) : bytes), "lines give back the file");
+
+  InputFile file = InputFile::openForInput(memoryFileName);
+  std::string line;
+  for (const ModelLine& expected : model) {
+    check(!file.atEndOfFile(), "not at the end before the last line");
+    if (expected.text.size() > kuwake::services::kMaxLineBytes) {
+      check(readFailureCode(file, line) == 15, "an overlong line is error 15");
+      return 0;
+    }
+    check(readFailureCode(file, line) == 0, "a line within the limit reads");
+    check(line == expected.text, "the line as the model splits it");
+  }
+  check(file.atEndOfFile(), "at the end after the last line");
+  // Only a final 0x1A left unread after a CR may still read, as one empty line.
+  int code = readFailureCode(file, line);
+  if (code == 0) {
+    check(endMark && line.empty() && file.atEndOfFile(), "past the end only the 0x1A is left");
+    code = readFailureCode(file, line);
+  }
+  check(code == 54, "reading past the end is error 54");
+  return 0;
+}

@@ -1,0 +1,135 @@
+// Fuzz target: the analysis of every 堺市 in an arbitrary record against a small fixed
+// table, driven as the conversion run drives it. The loop ends; each call visits a 堺市 of
+// the record as read and either leaves the record alone, inserts one ward name right
+// after that 堺市, or turns the 美原町 behind it into 美原区; undoing those edits gives the
+// record back; the converted flag is set exactly when something changed.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "services/byte_text.h"
+#include "ward/city_words.h"
+#include "ward/conversion_table.h"
+#include "ward/record_analysis.h"
+#include "ward/split_town_rules.h"
+#include "ward/town_variants.h"
+#include "ward/ward_names.h"
+
+namespace {
+
+using kuwake::fuzz::check;
+namespace ward = kuwake::ward;
+
+// One town per ward, towns with variants, entries whose ward number names no ward, and an
+// entry behind the first empty town that no search may reach.
+ward::ConversionTable smallTable() {
+  ward::ConversionTable table;
+  const struct {
+    std::string_view town;
+    std::size_t wardNumber;
+  } lines[] = {{"零番町", 0},        {"遠里小野町", 1}, {"八田寺町", 2}, {"北野田", 3},
+               {"鳳東町", 4},        {"三原台", 5},     {"向ヶ丘町", 5}, {"百舌鳥赤畑町", 6},
+               {"北之町", 6},        {"黒山", 7},       {"上野芝町", 7}, {"八番町", 8},
+               {"", 1},              {"後町", 2}};
+  for (const auto& line : lines) {
+    std::vector<std::string> variants = ward::foldVariants(line.town);
+    table.store(std::string(line.town), line.wardNumber);
+    for (std::string& variant : variants) table.store(std::move(variant), line.wardNumber);
+  }
+  return table;
+}
+
+const ward::WardNames wardNames = ward::builtInWardNames();
+const ward::SplitTownRules splitTownRules = ward::builtInSplitTownRules();
+const ward::ConversionTable conversionTable = smallTable();
+const ward::RecordAnalysis analysis(wardNames, splitTownRules, conversionTable);
+
+bool isWardName(std::string_view text) {
+  for (std::size_t number = 1; number <= ward::WardNames::kWardCount; ++number) {
+    if (text == *wardNames.wardName(number)) return true;
+  }
+  return false;
+}
+
+// One change made by a call, 0-based: a ward inserted at offset, or 美原町 overwritten there.
+struct Edit {
+  std::size_t offset;
+  std::size_t inserted;  // 0 for the overwrite
+};
+
+// Checks what one call did to the record and returns its edit, if any.
+std::optional<Edit> editOfCall(const std::string& before, const std::string& after,
+                               std::size_t position, std::size_t resume) {
+  if (after == before) return std::nullopt;
+  const std::size_t city = position - 1;
+  if (after.size() > before.size()) {
+    const std::size_t inserted = after.size() - before.size();
+    check(isWardName(std::string_view(after).substr(city + 4, inserted)),
+          "what is inserted is a ward name");
+    check(std::string(after).erase(city + 4, inserted) == before,
+          "the ward goes right after the city name");
+    check(resume == position + 3 + inserted, "resume at the last byte of the ward");
+    return Edit{city + 4, inserted};
+  }
+  check(after.size() == before.size(), "a record never shrinks");
+  std::size_t offset = city + 4;
+  while (offset < before.size() && ward::kSeparators.find(before[offset]) != std::string::npos) {
+    ++offset;
+  }
+  check(before.compare(offset, 6, ward::kMiharaTown) == 0 &&
+            after.compare(offset, 6, ward::kMiharaWard) == 0,
+        "an edit in place turns the 美原町 behind the separators into 美原区");
+  check(after.substr(0, offset) == before.substr(0, offset) &&
+            after.substr(offset + 6) == before.substr(offset + 6),
+        "nothing else changes");
+  check(resume == offset + 6, "resume at the last byte of 美原区");
+  return Edit{offset, 0};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string source(reinterpret_cast<const char*>(data), size);
+  std::string record = source;
+  bool recordConverted = false;
+  std::vector<Edit> edits;
+  std::size_t insertedSoFar = 0;
+  std::size_t lastSourceOffset = 0;
+  std::size_t calls = 0;
+
+  std::size_t position = kuwake::services::findBytes(1, record, ward::kCity);
+  while (position != 0) {
+    check(++calls <= source.size(), "the loop over the occurrences ends");
+    // Every visit is at a 堺市 of the record as read, later than the one before.
+    const std::size_t sourceOffset = position - 1 - insertedSoFar;
+    check(source.compare(sourceOffset, 4, ward::kCity) == 0, "a visit is at a 堺市 as read");
+    check(calls == 1 || sourceOffset > lastSourceOffset, "each 堺市 is visited once, in order");
+    lastSourceOffset = sourceOffset;
+
+    const std::string before = record;
+    const bool convertedBefore = recordConverted;
+    const std::size_t resume = analysis.analyse(record, position, recordConverted);
+    check(resume >= position, "resume is never before the occurrence");
+    const std::optional<Edit> edit = editOfCall(before, record, position, resume);
+    check(recordConverted == (convertedBefore || edit.has_value()),
+          "converted exactly when a call changed the record");
+    if (edit) {
+      edits.push_back(*edit);
+      insertedSoFar += edit->inserted;
+    }
+    position = kuwake::services::findBytes(resume + 1, record, ward::kCity);
+  }
+
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    if (edit->inserted != 0) {
+      record.erase(edit->offset, edit->inserted);
+    } else {
+      record.replace(edit->offset, 6, ward::kMiharaTown);
+    }
+  }
+  check(record == source, "undoing the edits gives the record back");
+  return 0;
+}
