@@ -9,7 +9,11 @@ constexpr std::string_view kModuleName = "KUWAKE";
 constexpr std::string_view kPressAnyKey = "任意のキーを押してください";
 
 std::string locationText(Location location) {
-  return "[" + std::to_string(static_cast<unsigned>(location)) + "行]";
+  // Piece by piece: GCC 12 at -O2 takes "literal" + std::string for an overlap (-Wrestrict).
+  std::string text = "[";
+  text += std::to_string(static_cast<unsigned>(location));
+  text += "行]";
+  return text;
 }
 
 }  // namespace

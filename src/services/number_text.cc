@@ -55,12 +55,12 @@ std::string formatNumber(double value) {
   if (e >= 0 && e <= 5) {
     out += digits.substr(0, static_cast<std::size_t>(std::min(k, e + 1)));
     if (k < e + 1) out.append(static_cast<std::size_t>(e + 1 - k), '0');
-    if (k > e + 1) out += "." + digits.substr(static_cast<std::size_t>(e + 1));
+    if (k > e + 1) out.append(".").append(digits, static_cast<std::size_t>(e + 1));
   } else if (e < 0 && -e - 1 + k <= kSignificant) {
-    out += "." + std::string(static_cast<std::size_t>(-e - 1), '0') + digits;
+    out.append(".").append(static_cast<std::size_t>(-e - 1), '0').append(digits);
   } else {
     out += digits.substr(0, 1);
-    if (k > 1) out += "." + digits.substr(1);
+    if (k > 1) out.append(".").append(digits, 1);
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
     out += exponent;
