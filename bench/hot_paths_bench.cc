@@ -1,0 +1,159 @@
+// kuwake_hot_paths: Google Benchmark timings of the functions every record passes through:
+// the line reader, the 堺市 search, the analysis of one record with and without a ward
+// found, and the conversion-table lookup at 10 and at 1000 entries.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_data.h"
+#include "services/byte_text.h"
+#include "services/text_file.h"
+#include "ward/city_words.h"
+#include "ward/conversion_table.h"
+#include "ward/record_analysis.h"
+#include "ward/split_town_rules.h"
+#include "ward/ward_names.h"
+
+namespace {
+
+using kuwake::bench::BenchTable;
+using kuwake::bench::makeBenchTable;
+using kuwake::bench::RecordMaker;
+
+constexpr std::uint64_t kSeed = 20261218;
+constexpr std::size_t kRealSizedEntries = 560;  // 349 towns and their variant forms
+
+// A fresh folder for the benchmark's files, removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kuwake-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The table as the program loads it: from its file in the current folder.
+kuwake::ward::ConversionTable loadTable(const BenchTable& table) {
+  const ScratchFolder folder;
+  writeFile(folder.path() / "変換テーブル.DAT", table.fileBytes);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  kuwake::ward::ConversionTable loaded = kuwake::ward::loadConversionTable();
+  std::filesystem::current_path(previous);
+  return loaded;
+}
+
+std::vector<std::string> makeRecords(const BenchTable& table, std::size_t count) {
+  RecordMaker maker(table, kSeed + 1);
+  std::vector<std::string> records(count);
+  for (std::string& record : records) maker.next(record);
+  return records;
+}
+
+// The tables of the program and the analysis over them.
+struct Analysis {
+  explicit Analysis(const BenchTable& table) : conversionTable(loadTable(table)) {}
+  const kuwake::ward::WardNames wardNames = kuwake::ward::builtInWardNames();
+  const kuwake::ward::SplitTownRules splitTownRules = kuwake::ward::builtInSplitTownRules();
+  const kuwake::ward::ConversionTable conversionTable;
+  const kuwake::ward::RecordAnalysis analysis{wardNames, splitTownRules, conversionTable};
+};
+
+// Every occurrence of 堺市 in record, as the conversion run goes through them.
+bool convertRecord(const kuwake::ward::RecordAnalysis& analysis, std::string& record) {
+  bool converted = false;
+  std::size_t position = kuwake::services::findBytes(1, record, kuwake::ward::kCity);
+  while (position != 0) {
+    position = analysis.analyse(record, position, converted);
+    position = kuwake::services::findBytes(position + 1, record, kuwake::ward::kCity);
+  }
+  return converted;
+}
+
+void BM_ReadRecordLine(benchmark::State& state) {
+  const BenchTable table = makeBenchTable(kRealSizedEntries, kSeed);
+  std::string fileBytes;
+  for (const std::string& record : makeRecords(table, 100000)) fileBytes.append(record).append("\r\n");
+  const ScratchFolder folder;
+  const std::string name = (folder.path() / "source.csv").string();
+  writeFile(name, fileBytes);
+  auto source = kuwake::services::InputFile::openForInput(name);
+  std::string line;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (source.atEndOfFile()) source = kuwake::services::InputFile::openForInput(name);
+    source.readRecordLine(line);
+    bytes += line.size() + 2;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_ReadRecordLine);
+
+void BM_FindCity(benchmark::State& state) {
+  const std::vector<std::string> records = makeRecords(makeBenchTable(kRealSizedEntries, kSeed), 4096);
+  std::size_t k = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string& record = records[k++ % records.size()];
+    benchmark::DoNotOptimize(kuwake::services::findBytes(1, record, kuwake::ward::kCity));
+    bytes += record.size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_FindCity);
+
+// Records that name 堺市, with a ward found for them (range 1) or not (range 0).
+void BM_AnalyseRecord(benchmark::State& state) {
+  const BenchTable table = makeBenchTable(kRealSizedEntries, kSeed);
+  const Analysis tables(table);
+  const bool wardFound = state.range(0) == 1;
+  std::vector<std::string> chosen;
+  for (std::string record : makeRecords(table, 20000)) {
+    if (kuwake::services::findBytes(1, record, kuwake::ward::kCity) == 0) continue;
+    std::string converted = record;
+    if (convertRecord(tables.analysis, converted) == wardFound) chosen.push_back(std::move(record));
+  }
+  std::string record;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    record = chosen[k++ % chosen.size()];
+    benchmark::DoNotOptimize(convertRecord(tables.analysis, record));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnalyseRecord)->ArgName("wardFound")->Arg(1)->Arg(0);
+
+// Towns of the table and, one in ten, towns it does not hold.
+void BM_TableLookup(benchmark::State& state) {
+  const BenchTable table = makeBenchTable(static_cast<std::size_t>(state.range(0)), kSeed);
+  const kuwake::ward::ConversionTable loaded = loadTable(table);
+  std::vector<std::string> towns;
+  for (std::size_t k = 0; k < 1000; ++k) {
+    towns.push_back(k % 10 == 9 ? table.unknownTowns[k % table.unknownTowns.size()]
+                                : table.towns[k % table.towns.size()]);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(loaded.findFirstEntry(towns[k++ % towns.size()]));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableLookup)->ArgName("entries")->Arg(10)->Arg(1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
