@@ -1,6 +1,7 @@
 #include "services/byte_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "services/failure.h"
 
@@ -10,8 +11,21 @@ std::size_t findBytes(std::size_t start, std::string_view text, std::string_view
   if (start < 1) throw Failure::fatal(error::kInvalidArgument);
   if (text.empty() || start > text.size() || text.size() < pattern.size()) return 0;
   if (pattern.empty()) return start;
-  const std::size_t offset = text.find(pattern, start - 1);
-  return offset == std::string_view::npos ? 0 : offset + 1;
+  // Stops only at copies of the pattern's last byte. In CP932 text that is a trail byte,
+  // spread over 188 values, where a first byte is one of a few dozen lead bytes: the
+  // first byte of 堺 starts a great many other kanji.
+  const std::size_t before = pattern.size() - 1;
+  std::size_t offset = start - 1 + before;  // where the pattern's last byte would stand
+  while (offset < text.size()) {
+    const void* hit = std::memchr(text.data() + offset, pattern.back(), text.size() - offset);
+    if (hit == nullptr) return 0;
+    offset = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    if (std::memcmp(text.data() + offset - before, pattern.data(), before) == 0) {
+      return offset - before + 1;
+    }
+    ++offset;
+  }
+  return 0;
 }
 
 int compareText(std::string_view a, std::string_view b) {

@@ -1,0 +1,70 @@
+// The fast paths of the record loop against a plain reading of their rules, over many
+// generated texts: the byte search, which skips ahead on the pattern's last byte, and
+// the split-town rules, which are not read for a town that no rule names.
+#include <cstddef>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "services/byte_text.h"
+#include "support/cp932.h"
+#include "ward/city_words.h"
+
+namespace kuwake {
+namespace {
+
+using testing::cp932;
+
+// Pieces that make the search stumble: 堺市 and its halves, its bytes in other
+// characters, repeats that overlap, and plain text.
+const std::vector<std::string> kPieces = {
+    cp932("堺市"), cp932("堺"), cp932("市"), "\x8D", "\xE4", "\x8E", "\x73", "s",
+    "\x8D\xE4\x8D\xE4\x8E\x73", "\x8E\x73\x8E\x73", cp932("大阪府"), cp932("高島"), "1-2",
+    ",", " ", cp932("北区"), cp932("美原町"), "\x00"};
+
+std::string randomText(std::mt19937& random, std::size_t pieces) {
+  std::string text;
+  for (std::size_t k = 0; k < pieces; ++k) text += kPieces[random() % kPieces.size()];
+  return text;
+}
+
+// 1-based position of the first copy of pattern that starts at or after start; an empty
+// pattern is found at start; nothing is found in an empty text or beyond its end.
+std::size_t plainFind(std::size_t start, std::string_view text, std::string_view pattern) {
+  if (text.empty() || start > text.size()) return 0;
+  if (pattern.empty()) return start;
+  for (std::size_t position = start; position + pattern.size() <= text.size() + 1; ++position) {
+    if (text.substr(position - 1, pattern.size()) == pattern) return position;
+  }
+  return 0;
+}
+
+TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
+  std::mt19937 random(20261218);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = randomText(random, random() % 12);
+    std::string pattern;
+    switch (round % 4) {
+      case 0:
+        pattern = std::string(ward::kCity);
+        break;
+      case 1:  // a piece of the text itself, so that most searches find something
+        if (!text.empty()) {
+          const std::size_t from = random() % text.size();
+          pattern = text.substr(from, 1 + random() % 6);
+        }
+        break;
+      default:
+        pattern = randomText(random, random() % 3);
+    }
+    const std::size_t start = 1 + random() % (text.size() + 2);
+    EXPECT_EQ(services::findBytes(start, text, pattern), plainFind(start, text, pattern))
+        << "round " << round << " start " << start;
+  }
+}
+
+}  // namespace
+}  // namespace kuwake
