@@ -50,22 +50,28 @@ void ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   std::string record;
   while (!source.atEndOfFile()) {
     services::checkSignals();
-    source.readRecordLine(record);
+    const std::string_view line = source.readRecordView();
     if (++progressCount % kRecordsPerDot == 0) console_.printProgress(".");
 
-    bool cityFound = false;
+    std::size_t position = services::findBytes(1, line, kCity);
+    if (position == 0) {
+      // Most records name no 堺市: they go to the copy straight from the read buffer.
+      converted.writeLine(line);
+      ++counters.total;
+      continue;
+    }
+    record.assign(line);
     bool recordConverted = false;
-    std::size_t position = services::findBytes(1, record, kCity);
     while (position != 0) {
-      cityFound = true;
       const std::size_t resumePosition = analysis_.analyse(record, position, recordConverted);
       position = services::findBytes(resumePosition + 1, record, kCity);
     }
 
     converted.writeLine(record);
     ++counters.total;
-    if (recordConverted) ++counters.converted;
-    if (cityFound && !recordConverted) {
+    if (recordConverted) {
+      ++counters.converted;
+    } else {
       rejected.writeLine(record);
       anyRejected = true;
       ++counters.notConverted;

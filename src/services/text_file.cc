@@ -103,34 +103,34 @@ bool InputFile::atEndOfFile() {
   return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
 }
 
-void InputFile::readRecordLine(std::string& line) {
-  line.clear();
+std::string_view InputFile::readRecordView() {
   if (available(1) == 0) throw Failure::fatal(error::kReadPastEnd, name_);
-  const auto append = [&](const char* bytes, std::size_t count) {
-    if (line.size() + count > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-    line.append(bytes, count);
-  };
   for (;;) {
-    const std::size_t left = available(2);
-    if (left == 0) return;  // the end of the file ends the line
-    if (left == 1 && buffer_[pos_] == kEndOfFileMark) {
-      ++pos_;
-      return;
-    }
     const char* start = buffer_.get() + pos_;
-    if (const void* cr = std::memchr(start, '\r', left)) {
-      const auto take = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-      append(start, take);
-      pos_ += take + 1;
-      if (available(1) > 0 && buffer_[pos_] == '\n') ++pos_;
-      return;
+    const std::size_t left = end_ - pos_;
+    // Before the end of the file the last byte buffered is not searched: whether an LF
+    // follows a CR, or whether a 0x1A is the file's last byte, shows only with the next.
+    const std::size_t searched = eof_ ? left : left - 1;
+    if (const void* cr = std::memchr(start, '\r', searched)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+      pos_ += length + 1;
+      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      return {start, length};
     }
-    // Hold the last byte back: whether a 0x1A is the file's last byte shows only later.
-    const std::size_t take = left > 1 ? left - 1 : left;
-    append(start, take);
-    pos_ += take;
+    if (eof_) {
+      // The end of the file ends the line.
+      const std::size_t length = left > 0 && start[left - 1] == kEndOfFileMark ? left - 1 : left;
+      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+      pos_ = end_;
+      return {start, length};
+    }
+    if (searched > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+    (void)available(left + 1);
   }
 }
+
+void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()); }
 
 // ---- OutputFile ----
 

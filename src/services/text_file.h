@@ -26,8 +26,11 @@ class InputFile {
 
   // True when nothing remains, or only one 0x1A byte.
   [[nodiscard]] bool atEndOfFile();
-  // The next line without its terminator, into line (whose storage is reused).
-  // Reading at the end of the file is error 54; a line over kMaxLineBytes is error 15.
+  // The next line without its terminator, as a view into the file's buffer that holds
+  // until the next read. Reading at the end of the file is error 54; a line over
+  // kMaxLineBytes is error 15.
+  [[nodiscard]] std::string_view readRecordView();
+  // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 
   [[nodiscard]] const std::string& name() const { return name_; }
