@@ -1,6 +1,7 @@
 #include "support/program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -23,6 +24,10 @@ namespace {
     const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),
                        static_cast<rlim_t>(*options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.unprivilegedUser) {
+    const uid_t user = *options.unprivilegedUser;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) _exit(125);
   }
   ::setenv("LANG", options.locale.c_str(), 1);
   ::unsetenv("LC_ALL");
@@ -76,8 +81,10 @@ ProgramResult runProgram(const std::filesystem::path& folder, std::string_view i
   ::close(fromChild[0]);
   writer.join();
   int waitStatus = 0;
-  ::waitpid(child, &waitStatus, 0);
+  rusage usage {};
+  ::wait4(child, &waitStatus, 0, &usage);
   result.exitStatus = statusOf(waitStatus);
+  result.peakMemoryKb = usage.ru_maxrss;
   return result;
 }
 

@@ -15,6 +15,7 @@ namespace kuwake::testing {
 struct ProgramResult {
   std::string output;  // standard output, as the terminal would get it (UTF-8)
   int exitStatus = -1;
+  long peakMemoryKb = 0;  // the program's largest resident set (getrusage ru_maxrss)
 };
 
 struct ProgramOptions {
@@ -22,6 +23,9 @@ struct ProgramOptions {
   std::optional<long> fileSizeLimit;
   // The value of LANG; the program converts its texts for this locale.
   std::string locale = "C.UTF-8";
+  // Runs the program as this user and its group, when the tests run as root and the
+  // program must meet permissions that root would pass (65534 is nobody).
+  std::optional<uid_t> unprivilegedUser;
 };
 
 // Runs the program in folder with input on its standard input, to its end.
