@@ -44,9 +44,16 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
   KuwakeFolder folder;
   std::string source;
   std::string converted;
+  std::string rejected;
   for (int i = 0; i < 20000; ++i) {
-    source += "堺市黒山" + std::to_string(i) + "\r\n";
-    converted += "堺市美原区黒山" + std::to_string(i) + "\r\n";
+    if (i % 3 == 0) {
+      source += "堺市未知町" + std::to_string(i) + "\r\n";
+      converted += "堺市未知町" + std::to_string(i) + "\r\n";
+      rejected += "堺市未知町" + std::to_string(i) + "\r\n";
+    } else {
+      source += "堺市黒山" + std::to_string(i) + "\r\n";
+      converted += "堺市美原区黒山" + std::to_string(i) + "\r\n";
+    }
   }
   folder.writeText("a.csv", source);
   const std::string sourceBytes = readBytes(folder / "a.csv");
@@ -62,7 +69,55 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
   const std::string written = readBytes(folder / "a_NEW.csv");
   EXPECT_EQ(written.size(), 64u * 1024);
   EXPECT_EQ(written, cp932(converted).substr(0, written.size()));
+  // The reject file, below the limit, keeps whole records and its closing mark.
+  const std::string writtenRejects = readBytes(folder / "a_x.csv");
+  ASSERT_TRUE(writtenRejects.ends_with("\r\n\x1A"));
+  EXPECT_EQ(writtenRejects.substr(0, writtenRejects.size() - 1),
+            cp932(rejected).substr(0, writtenRejects.size() - 1));
   EXPECT_EQ(readBytes(folder / "a.csv"), sourceBytes);
+}
+
+// The disk fills exactly where a closing write goes: the converted file's closing mark, or
+// the report, written when it closes. What was written before stays, the source unchanged.
+TEST(Faults, FullDiskAtACloseIsError67) {
+  std::string source;
+  std::string converted;
+  for (int i = 10000; i < 11000; ++i) {  // 1000 converted lines of 21 bytes
+    source += "堺市黒山" + std::to_string(i) + "\r\n";
+    converted += "堺市美原区黒山" + std::to_string(i) + "\r\n";
+  }
+  std::string threeHundredRuns;
+  for (int run = 0; run < 300; ++run) threeHundredRuns += "a.csv\r\n";
+  const struct {
+    const char* what;
+    std::string source;
+    std::string list;  // empty: mode 1 on a.csv
+    long limit;
+    const char* report;
+    std::string converted;
+  } cases[] = {
+      {"the closing mark of the converted file", source, "", 21000,
+       "KUWAKE [440行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv", cp932(converted)},
+      {"the report of 300 runs", "堺市黒山1\r\n", threeHundredRuns, 4096,
+       "KUWAKE [500行]:エラー[67]\nディスクがいっぱいです: 変換結果",
+       cp932("堺市美原区黒山1\r\n") + "\x1A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    folder.writeText("a.csv", c.source);
+    writeBytes(folder / "list.txt", c.list);
+    ProgramOptions options;
+    options.fileSizeLimit = c.limit;
+    const ProgramResult result =
+        folder.run(c.list.empty() ? "1\na.csv\n\n" : "9\nlist.txt\n\n", options);
+
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
+    EXPECT_EQ(readBytes(folder / "a_NEW.csv"), c.converted);
+    EXPECT_EQ(readBytes(folder / "a_x.csv"), "\x1A");
+    EXPECT_EQ(readBytes(folder / "a.csv"), cp932(c.source));
+  }
 }
 
 TEST(Faults, LongLineInASourceIsError15) {

@@ -1,11 +1,13 @@
 #include "support/program.h"
 
 #include <fcntl.h>
-#include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,6 +20,23 @@
 namespace kuwake::testing {
 namespace {
 
+// Takes from this process, and from what it executes, the capabilities that let root
+// write, read and search regardless of permission bits.
+bool dropPermissionOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    // Root regains the bounding set at exec, so the capability leaves that set too.
+    if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) return false;
+    const unsigned bit = 1u << (capability % 32);
+    data[capability / 32].effective &= ~bit;
+    data[capability / 32].permitted &= ~bit;
+    data[capability / 32].inheritable &= ~bit;
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 [[noreturn]] void execProgram(const std::filesystem::path& folder, const ProgramOptions& options) {
   if (::chdir(folder.c_str()) != 0) _exit(126);
   if (options.fileSizeLimit) {
@@ -25,10 +44,7 @@ namespace {
                        static_cast<rlim_t>(*options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  if (options.unprivilegedUser) {
-    const uid_t user = *options.unprivilegedUser;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) _exit(125);
-  }
+  if (options.obeyPermissions && ::geteuid() == 0 && !dropPermissionOverrides()) _exit(125);
   ::setenv("LANG", options.locale.c_str(), 1);
   ::unsetenv("LC_ALL");
   ::unsetenv("LC_CTYPE");

@@ -23,9 +23,9 @@ struct ProgramOptions {
   std::optional<long> fileSizeLimit;
   // The value of LANG; the program converts its texts for this locale.
   std::string locale = "C.UTF-8";
-  // Runs the program as this user and its group, when the tests run as root and the
-  // program must meet permissions that root would pass (65534 is nobody).
-  std::optional<uid_t> unprivilegedUser;
+  // Makes permission bits hold for the program even when the tests run as root: it runs
+  // without the capabilities that pass them (as root it then has the owner's rights only).
+  bool obeyPermissions = false;
 };
 
 // Runs the program in folder with input on its standard input, to its end.

@@ -1,0 +1,159 @@
+// Faults in the middle of a run, through the real program: a signal, a folder that may not
+// be written, files deleted under the program. Each ends with its status, and every
+// record written before the end is whole in its file, followed by the closing 0x1A.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "support/cp932.h"
+#include "support/kuwake_folder.h"
+
+namespace kuwake::testing {
+namespace {
+
+const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
+const std::string kPressAnyKey = "\n任意のキーを押してください\n";
+
+// A long source of converted and rejected records, with what its outputs hold in full.
+struct LongSource {
+  explicit LongSource(int records) {
+    const std::string unknownTown = cp932("堺市未知町");
+    const std::string town = cp932("堺市黒山");
+    const std::string townWithWard = cp932("堺市美原区黒山");
+    for (int i = 0; i < records; ++i) {
+      const std::string number = std::to_string(i) + "\r\n";
+      if (i % 3 == 0) {
+        source += unknownTown + number;
+        converted += unknownTown + number;
+        rejected += unknownTown + number;
+      } else {
+        source += town + number;
+        converted += townWithWard + number;
+      }
+    }
+  }
+  std::string source;
+  std::string converted;
+  std::string rejected;
+};
+
+// Answers the mode prompt and the name prompt on the terminal, and waits until big.csv
+// is being converted.
+[[nodiscard]] bool startConverting(TerminalSession& session, std::string_view mode,
+                                   std::string_view namePrompt, std::string_view name) {
+  if (!session.waitFor("[9]ファイル名一覧ファイル ")) return false;
+  session.type(std::string(mode) + "\r");
+  if (!session.waitFor(namePrompt)) return false;
+  session.type(std::string(name) + "\r");
+  return session.waitFor("big.csv 変換中.");
+}
+
+// The records of an output: whole lines, then the closing mark, and nothing else.
+std::string recordsOf(const std::string& written) {
+  EXPECT_TRUE(written.ends_with("\x1A")) << "no closing mark";
+  EXPECT_TRUE(written.size() == 1 || written.ends_with("\r\n\x1A")) << "a record cut short";
+  return written.substr(0, written.size() - 1);
+}
+
+TEST(RunFaults, SignalsDuringARunKeepWholeRecords) {
+  const LongSource big(1'000'000);
+  const struct {
+    int signalNumber;
+    int status;
+    bool stopText;  // SIGINT shows it and waits for a key; the others end at once
+  } cases[] = {{SIGINT, 130, true}, {SIGHUP, 129, false}, {SIGTERM, 143, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signalNumber);
+    KuwakeFolder folder;
+    writeBytes(folder / "big.csv", big.source);
+    TerminalSession session(folder.path());
+    ASSERT_TRUE(startConverting(session, "1", "変換元ファイル名=", "big.csv"));
+    session.sendSignal(c.signalNumber);
+    if (c.stopText) {
+      ASSERT_TRUE(session.waitFor("中断しました KUWAKE[430行] \r\n任意のキーを押してください"));
+      session.type("k");
+    }
+    EXPECT_EQ(session.waitForExit(), c.status);
+    EXPECT_EQ(session.screen().find("中断しました") != std::string::npos, c.stopText);
+    EXPECT_TRUE(session.terminalModeIsOrdinary());
+
+    // The converted file holds the records before the one being worked on, and the
+    // reject file exactly the rejected ones among them.
+    const std::string converted = recordsOf(readBytes(folder / "big_NEW.csv"));
+    EXPECT_GT(converted.size(), 0u);
+    EXPECT_LT(converted.size(), big.converted.size()) << "the run was not stopped";
+    EXPECT_EQ(converted, big.converted.substr(0, converted.size()));
+    const std::string rejected = recordsOf(readBytes(folder / "big_x.csv"));
+    EXPECT_EQ(rejected, big.rejected.substr(0, rejected.size()));
+    const std::size_t records = std::count(converted.begin(), converted.end(), '\n');
+    EXPECT_EQ(static_cast<std::size_t>(std::count(rejected.begin(), rejected.end(), '\n')),
+              (records + 2) / 3);
+    EXPECT_EQ(readBytes(folder / "big.csv"), big.source);
+  }
+}
+
+TEST(RunFaults, AFolderThatMayNotBeWrittenIsError75) {
+  const struct {
+    const char* what;
+    bool earlierOutput;
+  } cases[] = {{"no earlier output", false}, {"an earlier output stays as it was", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    std::filesystem::create_directory(folder / "ro");
+    writeBytes(folder / "ro/a.csv", cp932("堺市黒山1\r\n"));
+    if (c.earlierOutput) writeBytes(folder / "ro/a_NEW.csv", "earlier\r\n\x1A");
+    ::chmod((folder / "ro").c_str(), 0555);
+    ProgramOptions options;
+    options.obeyPermissions = true;
+    const ProgramResult result = folder.run("1\nro/a.csv\n\n", options);
+
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=\nKUWAKE [410行]:エラー[75]\n" +
+                                 "ファイルに書き込めないか、ほかのプログラムが使用中です: ro/a_NEW.csv" +
+                                 kPressAnyKey);
+    EXPECT_EQ(readBytes(folder / "ro/a.csv"), cp932("堺市黒山1\r\n"));
+    if (c.earlierOutput) {
+      EXPECT_EQ(readBytes(folder / "ro/a_NEW.csv"), "earlier\r\n\x1A");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(folder / "ro/a_NEW.csv"));
+    }
+  }
+}
+
+// Sources deleted while the first run of a list is going: the one being read is converted
+// whole from the open file, and a later one no longer names a file and is skipped.
+TEST(RunFaults, SourcesDeletedDuringAListRun) {
+  const LongSource big(1'000'000);
+  KuwakeFolder folder;
+  writeBytes(folder / "big.csv", big.source);
+  folder.writeText("later.csv", "堺市黒山1\r\n");
+  folder.writeText("last.csv", "堺市鳳東町2\r\n");
+  writeBytes(folder / "list.txt", "big.csv\r\nlater.csv\r\nlast.csv\r\n");
+
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(startConverting(session, "9", "ファイル名一覧ファイル名=", "list.txt"));
+  std::filesystem::remove(folder / "big.csv");
+  std::filesystem::remove(folder / "later.csv");
+  ASSERT_TRUE(session.waitFor("何かキーを押してください", std::chrono::seconds(60)))
+      << session.screen().substr(session.screen().size() - 200);
+  session.type("k");
+  EXPECT_EQ(session.waitForExit(), 0);
+
+  EXPECT_EQ(session.screen().find("later.csv"), std::string::npos);
+  EXPECT_NE(session.screen().find("last.csv 変換中"), std::string::npos);
+  EXPECT_EQ(readBytes(folder / "big_NEW.csv"), big.converted + "\x1A");
+  EXPECT_EQ(readBytes(folder / "big_x.csv"), big.rejected + "\x1A");
+  EXPECT_FALSE(std::filesystem::exists(folder / "later_NEW.csv"));
+  EXPECT_EQ(folder.readText("last_NEW.csv"), "堺市西区鳳東町2\r\n\x1A");
+}
+
+}  // namespace
+}  // namespace kuwake::testing
