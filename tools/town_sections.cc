@@ -13,7 +13,7 @@ bool contains(const std::vector<std::string>& towns, std::string_view town) {
 
 // Whether a split-town rule gives some lots of town to ward.
 bool ruleAssigns(const ward::SplitTownRules& rules, std::string_view town, std::string_view ward) {
-  for (const ward::SplitTownRule& row : rules.rows) {
+  for (const ward::SplitTownRule& row : rules.rows()) {
     if (row.townName.empty()) break;
     if (row.townName == town && row.wardName == ward) return true;
   }

@@ -1,7 +1,9 @@
 #include "ward/split_town_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "services/byte_text.h"
 #include "ward/address_characters.h"
@@ -62,19 +64,40 @@ SplitTownRule readRuleLine(std::string_view line) {
 
 }  // namespace
 
+SplitTownRules::SplitTownRules(std::vector<SplitTownRule> rows) : rows_(std::move(rows)) {
+  for (std::size_t row = 0; row < rows_.size() && !rows_[row].townName.empty(); ++row) {
+    const auto town = std::find_if(towns_.begin(), towns_.end(), [&](const TownRows& t) {
+      return rows_[t.firstRow].townName == rows_[row].townName;
+    });
+    if (town == towns_.end()) {
+      towns_.push_back(TownRows{row, {row}});
+    } else {
+      town->rowIndexes.push_back(row);
+    }
+  }
+}
+
+std::span<const std::size_t> SplitTownRules::rowsOf(std::string_view townName) const {
+  for (const TownRows& town : towns_) {
+    // == tests the lengths first, which tells most towns apart at once.
+    if (rows_[town.firstRow].townName == townName) return town.rowIndexes;
+  }
+  return {};
+}
+
 SplitTownRules builtInSplitTownRules() {
-  SplitTownRules rules;
-  rules.rows.reserve(SplitTownRules::kCapacity);
-  for (const std::string_view line : kRuleLines) rules.rows.push_back(readRuleLine(line));
-  return rules;
+  std::vector<SplitTownRule> rows;
+  rows.reserve(SplitTownRules::kCapacity);
+  for (const std::string_view line : kRuleLines) rows.push_back(readRuleLine(line));
+  return SplitTownRules(std::move(rows));
 }
 
 std::optional<std::string_view> findSplitTownWard(const SplitTownRules& rules,
                                                   std::string_view townName,
                                                   std::string_view remainder) {
-  for (const SplitTownRule& row : rules.rows) {
-    if (row.townName.empty()) break;
-    if (matchSplitTownRule(row, townName, remainder)) return row.wardName;
+  for (const std::size_t row : rules.rowsOf(townName)) {
+    const SplitTownRule& rule = rules.rows()[row];
+    if (matchSplitTownRule(rule, townName, remainder)) return rule.wardName;
   }
   return std::nullopt;
 }

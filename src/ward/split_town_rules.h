@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,29 @@ struct SplitTownRule {
   std::string wardName;
 };
 
-struct SplitTownRules {
+class SplitTownRules {
+ public:
   static constexpr std::size_t kCapacity = 50;
-  // In table order; a search ends at the first row with an empty townName (the end row).
-  std::vector<SplitTownRule> rows;
+
+  // rows in table order; a search ends at the first row with an empty townName (the end row).
+  explicit SplitTownRules(std::vector<SplitTownRule> rows);
+
+  [[nodiscard]] const std::vector<SplitTownRule>& rows() const { return rows_; }
+  // The indexes, in table order, of the rows before the end row whose townName equals
+  // townName: the only rows that can match it.
+  [[nodiscard]] std::span<const std::size_t> rowsOf(std::string_view townName) const;
+
+ private:
+  // The rows of one town, found by the first of them. Every address of 堺市 is looked up
+  // here first, and only a handful of towns have rows, so a town without any must cost a
+  // few length tests, not a comparison with every row.
+  struct TownRows {
+    std::size_t firstRow;
+    std::vector<std::size_t> rowIndexes;
+  };
+
+  std::vector<SplitTownRule> rows_;
+  std::vector<TownRows> towns_;
 };
 
 // The 28 built-in rows and the end row, read from the program's text lines.

@@ -38,8 +38,8 @@ TEST(WardNames, NumberTheSevenWardsFromOne) {
 
 TEST(SplitTownRules, HoldTheBuiltInRowsAndEndWithTheEndRow) {
   const SplitTownRules rules = builtInSplitTownRules();
-  ASSERT_EQ(rules.rows.size(), 29u);
-  const SplitTownRule& first = rules.rows.front();
+  ASSERT_EQ(rules.rows().size(), 29u);
+  const SplitTownRule& first = rules.rows().front();
   EXPECT_EQ(first.townName, cp932("八田寺町"));
   EXPECT_EQ(first.from1, 40u);
   EXPECT_EQ(first.to1, 40u);
@@ -48,17 +48,17 @@ TEST(SplitTownRules, HoldTheBuiltInRowsAndEndWithTheEndRow) {
   EXPECT_EQ(first.from3, 0u);
   EXPECT_EQ(first.to3, 0u);
   EXPECT_EQ(first.wardName, cp932("西区"));
-  const SplitTownRule& last = rules.rows[27];
+  const SplitTownRule& last = rules.rows()[27];
   EXPECT_EQ(last.townName, cp932("東上野芝町"));
   EXPECT_EQ(last.wardName, cp932("北区"));
-  const SplitTownRule& end = rules.rows.back();
+  const SplitTownRule& end = rules.rows().back();
   EXPECT_EQ(end.townName, "");
   EXPECT_EQ(end.wardName, "");
   EXPECT_EQ(end.from1 + end.to1 + end.from2 + end.to2 + end.from3 + end.to3, 0u);
   // Every row names one of the seven wards, so a lookup never inserts a stray text.
   const WardNames wardNames = builtInWardNames();
-  for (std::size_t row = 0; row + 1 < rules.rows.size(); ++row) {
-    const std::string& ward = rules.rows[row].wardName;
+  for (std::size_t row = 0; row + 1 < rules.rows().size(); ++row) {
+    const std::string& ward = rules.rows()[row].wardName;
     EXPECT_NE(std::find(wardNames.names.begin() + 1, wardNames.names.end(), ward),
               wardNames.names.end())
         << "row " << row + 1;
@@ -153,6 +153,30 @@ TEST(MatchSplitTownRule, LooksAtNothingAfterTheLastExaminedNumber) {
   EXPECT_TRUE(matchSplitTownRule(firstAndThird, cp932("町"), cp932("町1 2")));
   // Whole characters: the second byte of 0x82 0x32 is passed over with it, never read as 2.
   EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1-") + "\x82\x32-2-3"));
+}
+
+}  // namespace
+}  // namespace kuwake::ward
+
+namespace kuwake::ward {
+namespace {
+
+TEST(FindSplitTownWard, TakesTheFirstMatchingRowOfInterleavedTownsAndStopsAtTheEndRow) {
+  const auto row = [](const char* town, LotNumber from1, LotNumber to1, const char* ward) {
+    return SplitTownRule{town, from1, to1, 0, 0, 0, 0, ward};
+  };
+  const SplitTownRules rules({row("A", 1, 1, "w1"), row("B", 1, 9, "w2"), row("A", 2, 2, "w3"),
+                              row("A", 2, 3, "w4"), row("", 0, 0, ""), row("A", 5, 5, "w5")});
+  const struct {
+    const char* remainder;  // the town is the one letter in front
+    std::optional<std::string_view> ward;
+  } cases[] = {{"A1", "w1"}, {"A2", "w3"}, {"A3", "w4"}, {"B4", "w2"},
+               {"A5", std::nullopt},  // its row stands after the end row
+               {"C1", std::nullopt}};
+  for (const auto& c : cases) {
+    const std::string_view remainder = c.remainder;
+    EXPECT_EQ(findSplitTownWard(rules, remainder.substr(0, 1), remainder), c.ward) << remainder;
+  }
 }
 
 }  // namespace
