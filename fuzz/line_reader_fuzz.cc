@@ -1,6 +1,9 @@
 // Fuzz target: the record-line reader over arbitrary bytes. The lines it gives, with their
 // terminators, are the file again (but a final 0x1A); a line over 32,767 bytes is error 15
 // and nothing else fails; reading on at the end is error 54.
+// An input that starts with 0xFF puts its bytes from the fourth on behind padding lines that
+// end near 256 KiB, 512 KiB, 768 KiB or 1 MiB (the next two bytes say which and how near), so
+// that the reader's buffer ends inside them: at a CR, between CR and LF, before a final 0x1A.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,6 +36,20 @@ int readFailureCode(InputFile& file, std::string& line) {
   return 0;
 }
 
+// The file an input stands for: the input itself, or padding and the input's tail.
+std::string fileOf(std::string_view input) {
+  constexpr std::size_t kStep = 256 * 1024;
+  if (input.size() < 3 || input[0] != '\xFF') return std::string(input);
+  static const std::string padding = [] {
+    std::string lines;
+    while (lines.size() < 5 * kStep) lines += std::string(4094, 'p') + "\r\n";
+    return lines;
+  }();
+  const std::size_t length = ((static_cast<unsigned char>(input[1]) & 3) + 1) * kStep +
+                             static_cast<std::size_t>(static_cast<signed char>(input[2]) * 64);
+  return padding.substr(0, length).append(input.substr(3));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,9 +60,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string content = fileOf(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view bytes = content;
   check(ftruncate(memoryFile, 0) == 0, "ftruncate");
-  check(pwrite(memoryFile, data, size, 0) == static_cast<ssize_t>(size), "pwrite");
+  check(pwrite(memoryFile, content.data(), content.size(), 0) ==
+            static_cast<ssize_t>(content.size()),
+        "pwrite");
 
   // The model itself: the lines and their terminators give back the file.
   const std::vector<ModelLine> model = kuwake::fuzz::modelLines(bytes);
@@ -58,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rebuilt.append(expected.text).append(expected.terminator);
   }
   const bool endMark = !bytes.empty() && bytes.back() == '\x1A';
-  check(rebuilt == (endMark ? bytes.substr(0, size - 1) : bytes), "lines give back the file");
+  check(rebuilt == (endMark ? bytes.substr(0, bytes.size() - 1) : bytes),
+        "lines give back the file");
 
   InputFile file = InputFile::openForInput(memoryFileName);
   std::string line;
