@@ -43,7 +43,8 @@ class ScratchFolder {
 };
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The table as the program loads it: from its file in the current folder.
@@ -87,7 +88,8 @@ bool convertRecord(const kuwake::ward::RecordAnalysis& analysis, std::string& re
 void BM_ReadRecordLine(benchmark::State& state) {
   const BenchTable table = makeBenchTable(kRealSizedEntries, kSeed);
   std::string fileBytes;
-  for (const std::string& record : makeRecords(table, 100000)) fileBytes.append(record).append("\r\n");
+  for (const std::string& record : makeRecords(table, 100000))
+    fileBytes.append(record).append("\r\n");
   const ScratchFolder folder;
   const std::string name = (folder.path() / "source.csv").string();
   writeFile(name, fileBytes);
@@ -104,7 +106,8 @@ void BM_ReadRecordLine(benchmark::State& state) {
 BENCHMARK(BM_ReadRecordLine);
 
 void BM_FindCity(benchmark::State& state) {
-  const std::vector<std::string> records = makeRecords(makeBenchTable(kRealSizedEntries, kSeed), 4096);
+  const std::vector<std::string> records =
+      makeRecords(makeBenchTable(kRealSizedEntries, kSeed), 4096);
   std::size_t k = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {

@@ -15,7 +15,8 @@
 namespace kuwake::services {
 namespace {
 
-constexpr std::size_t kReadBufferBytes = 256 * 1024;
+// A whole batch of records comes from one buffer: the larger it is, the fewer batches.
+constexpr std::size_t kReadBufferBytes = 1024 * 1024;
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
@@ -103,31 +104,50 @@ bool InputFile::atEndOfFile() {
   return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
 }
 
+std::optional<InputFile::BufferedLine> InputFile::lineInBuffer() const {
+  const char* start = buffer_.get() + pos_;
+  const std::size_t left = end_ - pos_;
+  // Before the end of the file the last byte buffered is not searched: whether an LF
+  // follows a CR, or whether a 0x1A is the file's last byte, shows only with the next.
+  const std::size_t searched = eof_ || left == 0 ? left : left - 1;
+  if (const void* cr = std::memchr(start, '\r', searched)) {
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+    const bool lineFeed = length + 1 < left && start[length + 1] == '\n';
+    return BufferedLine{length, length + 1 + (lineFeed ? 1 : 0)};
+  }
+  if (!eof_) return std::nullopt;
+  // The end of the file ends the line.
+  const bool endMark = left > 0 && start[left - 1] == kEndOfFileMark;
+  return BufferedLine{endMark ? left - 1 : left, left};
+}
+
+std::string_view InputFile::take(const BufferedLine& line) {
+  const std::string_view text(buffer_.get() + pos_, line.length);
+  pos_ += line.taken;
+  return text;
+}
+
 std::string_view InputFile::readRecordView() {
   if (available(1) == 0) throw Failure::fatal(error::kReadPastEnd, name_);
   for (;;) {
-    const char* start = buffer_.get() + pos_;
-    const std::size_t left = end_ - pos_;
-    // Before the end of the file the last byte buffered is not searched: whether an LF
-    // follows a CR, or whether a 0x1A is the file's last byte, shows only with the next.
-    const std::size_t searched = eof_ ? left : left - 1;
-    if (const void* cr = std::memchr(start, '\r', searched)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-      pos_ += length + 1;
-      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
-      return {start, length};
+    if (const std::optional<BufferedLine> line = lineInBuffer()) {
+      if (line->length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+      return take(*line);
     }
-    if (eof_) {
-      // The end of the file ends the line.
-      const std::size_t length = left > 0 && start[left - 1] == kEndOfFileMark ? left - 1 : left;
-      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-      pos_ = end_;
-      return {start, length};
-    }
-    if (searched > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-    (void)available(left + 1);
+    // All but the last buffered byte hold no CR, so they all belong to the line.
+    if (end_ - pos_ - 1 > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+    (void)available(end_ - pos_ + 1);
   }
+}
+
+std::optional<std::string_view> InputFile::readBufferedRecordView() {
+  const std::size_t left = end_ - pos_;
+  if (left < 2 && !eof_) return std::nullopt;  // even the end test would read
+  if (left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark)) return std::nullopt;
+  const std::optional<BufferedLine> line = lineInBuffer();
+  // Reading on, and failing on a long line, are left to readRecordView.
+  if (!line || line->length > kMaxLineBytes) return std::nullopt;
+  return take(*line);
 }
 
 void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()); }
@@ -208,6 +228,8 @@ void OutputFile::write(std::string_view bytes) {
     bytes.remove_prefix(n);
   }
 }
+
+std::size_t OutputFile::bytesBeforeWrite() const { return kWriteBufferBytes - used_; }
 
 void OutputFile::writeLine(std::string_view text) {
   write(text);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class InputFile {
   // until the next read. Reading at the end of the file is error 54; a line over
   // kMaxLineBytes is error 15.
   [[nodiscard]] std::string_view readRecordView();
+  // As readRecordView, but only while the next line stands whole in the buffer, so that
+  // the views handed out before stay valid; none when more must be read first, when the
+  // file ends here or when readRecordView would fail.
+  [[nodiscard]] std::optional<std::string_view> readBufferedRecordView();
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 
@@ -39,6 +44,14 @@ class InputFile {
   InputFile(int fd, std::string_view name);
   // Makes at least count bytes available from pos_, unless the file ends first.
   [[nodiscard]] std::size_t available(std::size_t count);
+  // The next line as the buffer holds it: its length and the bytes it takes with its end.
+  struct BufferedLine {
+    std::size_t length;
+    std::size_t taken;
+  };
+  // None when the buffer does not yet show where the next line ends.
+  [[nodiscard]] std::optional<BufferedLine> lineInBuffer() const;
+  std::string_view take(const BufferedLine& line);
 
   int fd_ = -1;
   std::string name_;
@@ -62,6 +75,8 @@ class OutputFile {
   ~OutputFile();
 
   void write(std::string_view bytes);
+  // How many more bytes the buffer takes before a write reaches the file.
+  [[nodiscard]] std::size_t bytesBeforeWrite() const;
   // The text, then CR LF.
   void writeLine(std::string_view text);
   // Writes the closing 0x1A, flushes and closes. Closing a closed file does nothing.

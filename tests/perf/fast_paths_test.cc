@@ -1,6 +1,7 @@
-// The fast paths of the record loop against a plain reading of their rules, over many
-// generated texts: the byte search, which skips ahead on the pattern's last byte, and
-// the split-town rules, which are not read for a town that no rule names.
+// The fast paths of the conversion against a plain reading of their rules, over many
+// generated records: the byte search, which skips ahead on the pattern's last byte, and
+// the batches converted in shares on the worker team, which must give every record the
+// bytes and the files that converting it alone gives.
 #include <cstddef>
 #include <random>
 #include <string>
@@ -9,21 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include "run/record_batch.h"
 #include "services/byte_text.h"
+#include "services/worker_team.h"
 #include "support/cp932.h"
 #include "ward/city_words.h"
+#include "ward/split_town_rules.h"
+#include "ward/ward_fixtures.h"
+#include "ward/ward_names.h"
 
 namespace kuwake {
 namespace {
 
 using testing::cp932;
 
-// Pieces that make the search stumble: 堺市 and its halves, its bytes in other
-// characters, repeats that overlap, and plain text.
+// Pieces that make the search and the analysis stumble: 堺市 and its halves, its bytes
+// in other characters, repeats that overlap, towns of the table, wards, lot numbers of
+// both widths, separators and a NUL.
 const std::vector<std::string> kPieces = {
-    cp932("堺市"), cp932("堺"), cp932("市"), "\x8D", "\xE4", "\x8E", "\x73", "s",
-    "\x8D\xE4\x8D\xE4\x8E\x73", "\x8E\x73\x8E\x73", cp932("大阪府"), cp932("高島"), "1-2",
-    ",", " ", cp932("北区"), cp932("美原町"), "\x00"};
+    cp932("堺市"),   cp932("堺"),     cp932("市"),     "\x8D",           "\xE4",
+    "\x8E",          "\x73",          "s",             "\x8D\xE4\x8D\xE4\x8E\x73",
+    "\x8E\x73\x8E\x73", cp932("大阪府"), cp932("三原台"), cp932("北野田"), cp932("黒山"),
+    cp932("北区"),   cp932("美原町"), cp932("２丁１"), "1-2",            ",",
+    " ",             std::string(1, '\0')};
 
 std::string randomText(std::mt19937& random, std::size_t pieces) {
   std::string text;
@@ -63,6 +72,79 @@ TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
     const std::size_t start = 1 + random() % (text.size() + 2);
     EXPECT_EQ(services::findBytes(start, text, pattern), plainFind(start, text, pattern))
         << "round " << round << " start " << start;
+  }
+}
+
+TEST(FastPaths, BatchesConvertEveryRecordAsOneAtATime) {
+  const ward::WardNames wardNames = ward::builtInWardNames();
+  const ward::SplitTownRules splitTownRules = ward::builtInSplitTownRules();
+  const ward::ConversionTable table =
+      ward::loadTableFrom(ward::tableFileBytes({";堺区", "北野田", ";中区", ";東区", "黒山"}));
+  const ward::RecordAnalysis analysis(wardNames, splitTownRules, table);
+  services::WorkerTeam team;
+  run::RecordBatch batch(analysis);
+  std::mt19937 random(20261219);
+  // Fewer records than shares, a few more, and many: shares may be empty.
+  for (const std::size_t count : {1, 2, 7, 3000, 20000}) {
+    std::string source;  // the records one after another, as a read buffer holds them
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < count; ++k) {
+      starts.push_back(source.size());
+      source += randomText(random, random() % 10);
+      source += k % 3 == 0 ? "\r" : "\r\n";
+    }
+    std::vector<std::string_view> lines;
+    std::string expectedConverted;
+    std::string expectedRejected;
+    std::uint64_t expectedConvertedCount = 0;
+    std::uint64_t expectedRejectedCount = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t end = source.find('\r', starts[k]);
+      lines.push_back(std::string_view(source).substr(starts[k], end - starts[k]));
+      const ward::Conversion alone = ward::convertRecord(analysis, std::string(lines.back()));
+      expectedConverted += alone.record + "\r\n";
+      if (alone.recordConverted) ++expectedConvertedCount;
+      if (!alone.resumePositions.empty() && !alone.recordConverted) {
+        expectedRejected += alone.record + "\r\n";
+        ++expectedRejectedCount;
+      }
+    }
+
+    batch.fill(lines);
+    source.assign(source.size(), '?');  // the batch holds its own copy
+    team.start(batch.conversion());
+    team.wait();
+
+    std::string converted;
+    std::string rejected;
+    std::uint64_t convertedCount = 0;
+    std::uint64_t rejectedCount = 0;
+    std::size_t records = 0;
+    for (std::size_t share = 0; share < batch.shareCount(); ++share) {
+      const run::RecordBatch::ShareOutput& output = batch.output(share);
+      ASSERT_EQ(output.convertedEnds.size(), output.rejectedEnds.size());
+      // Each end lies behind the record it closes, in both texts.
+      for (std::size_t k = 0; k < output.convertedEnds.size(); ++k) {
+        const std::size_t begin = k == 0 ? 0 : output.convertedEnds[k - 1];
+        ASSERT_EQ(output.converted.substr(begin, output.convertedEnds[k] - begin),
+                  expectedConverted.substr(converted.size() + begin,
+                                           output.convertedEnds[k] - begin));
+      }
+      if (!output.convertedEnds.empty()) {
+        EXPECT_EQ(output.convertedEnds.back(), output.converted.size());
+        EXPECT_EQ(output.rejectedEnds.back(), output.rejected.size());
+      }
+      records += output.convertedEnds.size();
+      converted += output.converted;
+      rejected += output.rejected;
+      convertedCount += output.convertedRecords;
+      rejectedCount += output.notConvertedRecords;
+    }
+    EXPECT_EQ(records, count);
+    EXPECT_EQ(converted, expectedConverted) << count;
+    EXPECT_EQ(rejected, expectedRejected) << count;
+    EXPECT_EQ(convertedCount, expectedConvertedCount) << count;
+    EXPECT_EQ(rejectedCount, expectedRejectedCount) << count;
   }
 }
 

@@ -1,0 +1,69 @@
+#include "run/record_batch.h"
+
+#include "services/byte_text.h"
+
+namespace kuwake::run {
+namespace {
+
+constexpr std::string_view kCity = "堺市";
+constexpr std::string_view kLineEnd = "\r\n";
+
+}  // namespace
+
+RecordBatch::RecordBatch(const ward::RecordAnalysis& analysis)
+    : analysis_(analysis),
+      conversion_(
+          [this](std::size_t share, std::size_t shareCount) { convertShare(share, shareCount); }),
+      shares_(services::WorkerTeam::kMaxShares) {}
+
+void RecordBatch::fill(std::span<const std::string_view> lines) {
+  // One copy of the whole piece: line by line would cost a call for each.
+  const char* const begin = lines.front().data();
+  bytes_.assign(begin, lines.back().data() + lines.back().size());
+  lines_.clear();
+  for (const std::string_view line : lines) {
+    lines_.push_back(Line{static_cast<std::size_t>(line.data() - begin), line.size()});
+  }
+}
+
+void RecordBatch::convertShare(std::size_t share, std::size_t shareCount) {
+  // A share touches only its own records and its own Share.
+  if (share == 0) shareCount_ = shareCount;
+  Share& mine = shares_[share];
+  ShareOutput& output = mine.output;
+  output.converted.clear();
+  output.convertedEnds.clear();
+  output.rejected.clear();
+  output.rejectedEnds.clear();
+  output.convertedRecords = 0;
+  output.notConvertedRecords = 0;
+  const std::size_t end = size() * (share + 1) / shareCount;
+  for (std::size_t index = size() * share / shareCount; index < end; ++index) {
+    const Line& line = lines_[index];
+    const std::string_view record = std::string_view(bytes_).substr(line.offset, line.length);
+    std::size_t position = services::findBytes(1, record, kCity);
+    if (position == 0) {
+      // Most records name no 堺市: they go to the copy as they are.
+      output.converted.append(record).append(kLineEnd);
+    } else {
+      mine.record.assign(record);
+      bool recordConverted = false;
+      while (position != 0) {
+        const std::size_t resumePosition =
+            analysis_.analyse(mine.record, position, recordConverted);
+        position = services::findBytes(resumePosition + 1, mine.record, kCity);
+      }
+      output.converted.append(mine.record).append(kLineEnd);
+      if (recordConverted) {
+        ++output.convertedRecords;
+      } else {
+        output.rejected.append(mine.record).append(kLineEnd);
+        ++output.notConvertedRecords;
+      }
+    }
+    output.convertedEnds.push_back(output.converted.size());
+    output.rejectedEnds.push_back(output.rejected.size());
+  }
+}
+
+}  // namespace kuwake::run
