@@ -76,6 +76,7 @@ std::string Console::readConsoleLine(std::string_view prompt) {
   bool gotAny = false;
   for (;;) {
     char byte = 0;
+    if (!waitForInput(inputFd_)) checkSignals();
     const ssize_t got = ::read(inputFd_, &byte, 1);
     if (got < 0) {
       if (errno != EINTR) throw Failure::ended(Ending::kConsoleClosed);
@@ -109,6 +110,8 @@ bool Console::readKey() {
   // An arrow or function key sends several bytes at once: one read takes them all.
   char key[64];
   for (;;) {
+    // A signal already noted is the one being reported: only a new one ends this wait.
+    if (!pendingEnding() && !waitForInput(inputFd_)) return false;
     const ssize_t got = ::read(inputFd_, key, keyMode.onTerminal() ? sizeof key : 1);
     if (got >= 0) return true;
     if (errno != EINTR) return true;  // an unreadable console counts as the key
@@ -117,6 +120,7 @@ bool Console::readKey() {
 }
 
 void Console::waitKey() {
+  checkSignals();
   if (!readKey()) checkSignals();
 }
 

@@ -1,11 +1,14 @@
 #include "services/signals.h"
 
+#include <poll.h>
 #include <signal.h>
 
 #include "services/terminal_mode.h"
 
 namespace kuwake::services {
 namespace {
+
+constexpr int kHandledSignals[] = {SIGINT, SIGHUP, SIGTERM};
 
 volatile sig_atomic_t receivedSignal = 0;
 
@@ -21,7 +24,7 @@ void installSignalHandlers() {
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking read returns and the note is seen at once
-  for (int signalNumber : {SIGINT, SIGHUP, SIGTERM}) sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : kHandledSignals) sigaction(signalNumber, &action, nullptr);
   // A file-size limit then fails the write (EFBIG), reported as disk full, and a console
   // pipe closed by its reader fails the write instead of killing the program before its
   // files are closed.
@@ -44,6 +47,20 @@ std::optional<Ending> pendingEnding() {
 
 void checkSignals() {
   if (const std::optional<Ending> ending = pendingEnding()) throw Failure::ended(*ending);
+}
+
+bool waitForInput(int fd) {
+  sigset_t handled;
+  sigset_t previous;
+  sigemptyset(&handled);
+  for (int signalNumber : kHandledSignals) sigaddset(&handled, signalNumber);
+  sigprocmask(SIG_BLOCK, &handled, &previous);
+  // With the signals held back, a signal has either come already (the note shows it) or
+  // comes while ppoll waits, which unblocks them and then returns.
+  pollfd input{fd, POLLIN, 0};
+  const bool ready = receivedSignal == 0 && ::ppoll(&input, 1, nullptr, &previous) > 0;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return ready;
 }
 
 }  // namespace kuwake::services

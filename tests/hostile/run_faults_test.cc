@@ -1,13 +1,20 @@
 // Faults in the middle of a run, through the real program: a signal, a folder that may not
 // be written, files deleted under the program. Each ends with its status, and every
 // record written before the end is whole in its file, followed by the closing 0x1A.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -153,6 +160,79 @@ TEST(RunFaults, SourcesDeletedDuringAListRun) {
   EXPECT_EQ(readBytes(folder / "big_x.csv"), big.rejected + "\x1A");
   EXPECT_FALSE(std::filesystem::exists(folder / "later_NEW.csv"));
   EXPECT_EQ(folder.readText("last_NEW.csv"), "堺市西区鳳東町2\r\n\x1A");
+}
+
+// Reads what is there within a short wait; false when nothing came.
+bool readSome(int fd, std::string& into) {
+  pollfd ready{fd, POLLIN, 0};
+  if (::poll(&ready, 1, 100) <= 0) return false;
+  char chunk[4096];
+  const ssize_t got = ::read(fd, chunk, sizeof chunk);
+  if (got <= 0) return false;
+  into.append(chunk, static_cast<std::size_t>(got));
+  return true;
+}
+
+// An interrupt that comes before the program reads its first answer: its console is a
+// pipe the test has filled, so the prompt waits in its write when SIGINT arrives. The
+// interrupt must still stop the program at the prompt, not leave it waiting for a line.
+TEST(RunFaults, AnInterruptBeforeThePromptIsReadIsNotLost) {
+  KuwakeFolder folder;
+  int input[2];
+  int output[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(output), 0);
+  const int capacity = ::fcntl(output[1], F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
+  const std::string filler(static_cast<std::size_t>(capacity), 'x');
+  ASSERT_EQ(::write(output[1], filler.data(), filler.size()), capacity);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(input[0], 0);
+    ::dup2(output[1], 1);
+    ::close(input[1]);
+    ::close(output[0]);
+    if (::chdir(folder.path().c_str()) != 0) _exit(126);
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::execl(KUWAKE_BINARY, KUWAKE_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+
+  // Wait until the program is blocked writing its prompt into the full pipe.
+  const std::string writing = std::to_string(SYS_write) + " ";
+  const std::filesystem::path syscallFile = "/proc/" + std::to_string(child) + "/syscall";
+  std::string syscall;
+  for (int tries = 0; tries < 1000 && !syscall.starts_with(writing); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::getline(std::ifstream(syscallFile), syscall);
+  }
+  ASSERT_TRUE(syscall.starts_with(writing)) << syscall;
+  ::kill(child, SIGINT);
+
+  std::string screen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (screen.find("任意のキーを押してください") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    readSome(output[0], screen);
+  }
+  // The stop text waits for its key.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int waitStatus = 0;
+  EXPECT_EQ(::waitpid(child, &waitStatus, WNOHANG), 0) << "ended without waiting for a key";
+  ::signal(SIGPIPE, SIG_IGN);  // as runProgram does: a program that is gone fails the write
+  ASSERT_EQ(::write(input[1], "k", 1), 1);
+  ::close(input[1]);
+  while (readSome(output[0], screen)) {
+  }
+  ::close(output[0]);
+  ::waitpid(child, &waitStatus, 0);
+
+  EXPECT_EQ(WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1, 130);
+  ASSERT_TRUE(screen.starts_with(filler));
+  EXPECT_EQ(screen.substr(filler.size()),
+            kModePrompt + "\n中断しました KUWAKE[200行] \n任意のキーを押してください\n");
 }
 
 }  // namespace
