@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,9 @@ using services::enterLocation;
 using services::Location;
 
 constexpr std::uint64_t kRecordsPerDot = 20;
-// Bounds the records of a batch; the read buffer bounds its bytes.
-constexpr std::size_t kBatchRecords = 16384;
+// The bytes of a batch: fewer batches cost fewer hand-overs between threads; the record ends
+// a batch keeps grow with it (a file of empty lines has a record every byte or two).
+constexpr std::size_t kBatchBytes = 512 * 1024;
 
 // The output files of a run and what has gone into them.
 struct RunFiles {
@@ -29,20 +29,6 @@ struct RunFiles {
   std::uint64_t progressCount = 0;
   bool anyRejected = false;
 };
-
-// The next records, as many as the read buffer holds whole: only the first may read, so
-// that the views all stay valid. lines is working storage.
-void fillBatch(RecordBatch& batch, services::InputFile& source,
-               std::vector<std::string_view>& lines) {
-  lines.clear();
-  lines.push_back(source.readRecordView());
-  while (lines.size() < kBatchRecords) {
-    const std::optional<std::string_view> line = source.readBufferedRecordView();
-    if (!line) break;
-    lines.push_back(*line);
-  }
-  batch.fill(lines);
-}
 
 void showProgress(services::Console& console, RunFiles& files, std::size_t records) {
   const std::uint64_t dotsBefore = files.progressCount / kRecordsPerDot;
@@ -79,7 +65,7 @@ void writeShare(const RecordBatch::ShareOutput& output, RunFiles& files,
   std::size_t record = 0;
   while (record < count) {
     services::checkSignals();
-    const auto firstPast = [&](const std::vector<std::size_t>& ends, std::size_t limit) {
+    const auto firstPast = [&](const std::vector<std::uint32_t>& ends, std::size_t limit) {
       return static_cast<std::size_t>(
           std::upper_bound(ends.begin() + static_cast<std::ptrdiff_t>(record), ends.end(), limit) -
           ends.begin());
@@ -131,7 +117,7 @@ void ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
     bool filled = false;
     try {
       filled = !source.atEndOfFile();
-      if (filled) fillBatch(filling, source, lines_);
+      if (filled) filling.fill(source.readWholeLines(kBatchBytes));
     } catch (...) {
       readFailure = std::current_exception();
       filled = false;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "run/record_batch.h"
 #include "run/run_counters.h"
@@ -25,7 +24,6 @@ class ConversionRun {
 
  private:
   services::Console& console_;
-  std::vector<std::string_view> lines_;  // the views a batch is filled from
   RecordBatch firstBatch_;
   RecordBatch secondBatch_;
   // Last, so that it is gone first: a conversion still running ends before the batches.

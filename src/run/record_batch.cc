@@ -16,18 +16,13 @@ RecordBatch::RecordBatch(const ward::RecordAnalysis& analysis)
           [this](std::size_t share, std::size_t shareCount) { convertShare(share, shareCount); }),
       shares_(services::WorkerTeam::kMaxShares) {}
 
-void RecordBatch::fill(std::span<const std::string_view> lines) {
-  // One copy of the whole piece: line by line would cost a call for each.
-  const char* const begin = lines.front().data();
-  bytes_.assign(begin, lines.back().data() + lines.back().size());
-  lines_.clear();
-  for (const std::string_view line : lines) {
-    lines_.push_back(Line{static_cast<std::size_t>(line.data() - begin), line.size()});
-  }
+void RecordBatch::fill(const services::WholeLines& lines) {
+  bytes_.assign(lines.bytes);
+  endsFile_ = lines.endsFile;
 }
 
 void RecordBatch::convertShare(std::size_t share, std::size_t shareCount) {
-  // A share touches only its own records and its own Share.
+  // A share touches only its own lines and its own Share.
   if (share == 0) shareCount_ = shareCount;
   Share& mine = shares_[share];
   ShareOutput& output = mine.output;
@@ -37,10 +32,12 @@ void RecordBatch::convertShare(std::size_t share, std::size_t shareCount) {
   output.rejectedEnds.clear();
   output.convertedRecords = 0;
   output.notConvertedRecords = 0;
-  const std::size_t end = size() * (share + 1) / shareCount;
-  for (std::size_t index = size() * share / shareCount; index < end; ++index) {
-    const Line& line = lines_[index];
-    const std::string_view record = std::string_view(bytes_).substr(line.offset, line.length);
+  const std::string_view bytes = bytes_;
+  const std::size_t begin = services::lineStartFrom(bytes, bytes.size() * share / shareCount);
+  const std::size_t end = services::lineStartFrom(bytes, bytes.size() * (share + 1) / shareCount);
+  services::WholeLines lines{bytes.substr(begin, end - begin), endsFile_ && end == bytes.size()};
+  while (!lines.bytes.empty()) {
+    const std::string_view record = services::takeWholeLine(lines);
     std::size_t position = services::findBytes(1, record, kCity);
     if (position == 0) {
       // Most records name no 堺市: they go to the copy as they are.
@@ -61,8 +58,8 @@ void RecordBatch::convertShare(std::size_t share, std::size_t shareCount) {
         ++output.notConvertedRecords;
       }
     }
-    output.convertedEnds.push_back(output.converted.size());
-    output.rejectedEnds.push_back(output.rejected.size());
+    output.convertedEnds.push_back(static_cast<std::uint32_t>(output.converted.size()));
+    output.rejectedEnds.push_back(static_cast<std::uint32_t>(output.rejected.size()));
   }
 }
 

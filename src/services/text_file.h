@@ -16,6 +16,19 @@ namespace kuwake::services {
 // The longest line a file may hold; a longer one is error 15.
 inline constexpr std::size_t kMaxLineBytes = 32767;
 
+// Whole lines of a file with their line ends, as InputFile::readWholeLines hands them out.
+struct WholeLines {
+  std::string_view bytes;
+  bool endsFile = false;  // the last line ends at the end of the file
+};
+
+// Takes the first line off lines and returns it without its line end (and without a
+// closing 0x1A when it is the file's last byte). REQUIRES: !lines.bytes.empty().
+[[nodiscard]] std::string_view takeWholeLine(WholeLines& lines);
+// The offset of the first line of wholeLines that starts at or after offset; the size of
+// wholeLines when none does.
+[[nodiscard]] std::size_t lineStartFrom(std::string_view wholeLines, std::size_t offset);
+
 class InputFile {
  public:
   // An existing file, read from its start (missing: 63; bad name: 55).
@@ -27,16 +40,14 @@ class InputFile {
 
   // True when nothing remains, or only one 0x1A byte.
   [[nodiscard]] bool atEndOfFile();
-  // The next line without its terminator, as a view into the file's buffer that holds
-  // until the next read. Reading at the end of the file is error 54; a line over
-  // kMaxLineBytes is error 15.
-  [[nodiscard]] std::string_view readRecordView();
-  // As readRecordView, but only while the next line stands whole in the buffer, so that
-  // the views handed out before stay valid; none when more must be read first, when the
-  // file ends here or when readRecordView would fail.
-  [[nodiscard]] std::optional<std::string_view> readBufferedRecordView();
-  // As readRecordView, copied into line (whose storage is reused).
+  // The next line without its terminator, into line (whose storage is reused). Reading at
+  // the end of the file is error 54; a line over kMaxLineBytes is error 15.
   void readRecordLine(std::string& line);
+  // The next lines the buffer holds whole, as one piece that holds until the next read:
+  // at least one line, read for first when the buffer holds none; at most maxBytes unless
+  // that one line is longer; never a line over kMaxLineBytes (such a line ends the piece).
+  // REQUIRES: !atEndOfFile(). A first line over kMaxLineBytes is error 15.
+  [[nodiscard]] WholeLines readWholeLines(std::size_t maxBytes);
 
   [[nodiscard]] const std::string& name() const { return name_; }
 
@@ -51,7 +62,9 @@ class InputFile {
   };
   // None when the buffer does not yet show where the next line ends.
   [[nodiscard]] std::optional<BufferedLine> lineInBuffer() const;
-  std::string_view take(const BufferedLine& line);
+  // The length of the piece readWholeLines may take from pos_: 0 when not one line is
+  // whole (or short enough) in the buffer.
+  [[nodiscard]] std::size_t wholeLinesInBuffer(std::size_t maxBytes) const;
 
   int fd_ = -1;
   std::string name_;
