@@ -160,6 +160,7 @@ TEST(RunFaults, SourcesDeletedDuringAListRun) {
   EXPECT_EQ(readBytes(folder / "big_x.csv"), big.rejected + "\x1A");
   EXPECT_FALSE(std::filesystem::exists(folder / "later_NEW.csv"));
   EXPECT_EQ(folder.readText("last_NEW.csv"), "堺市西区鳳東町2\r\n\x1A");
+  EXPECT_EQ(folder.readText("last.csv"), "堺市鳳東町2\r\n");
 }
 
 // Reads what is there within a short wait; false when nothing came.
