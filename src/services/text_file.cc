@@ -168,6 +168,7 @@ std::size_t InputFile::wholeLinesInBuffer(std::size_t maxBytes) const {
 }
 
 WholeLines InputFile::readWholeLines(std::size_t maxBytes) {
+  if (available(1) == 0) throw Failure::fatal(error::kReadPastEnd, name_);
   for (;;) {
     std::size_t length = wholeLinesInBuffer(maxBytes);
     if (length == 0) {

@@ -46,7 +46,7 @@ class InputFile {
   // The next lines the buffer holds whole, as one piece that holds until the next read:
   // at least one line, read for first when the buffer holds none; at most maxBytes unless
   // that one line is longer; never a line over kMaxLineBytes (such a line ends the piece).
-  // REQUIRES: !atEndOfFile(). A first line over kMaxLineBytes is error 15.
+  // Reading at the end of the file is error 54; a first line over kMaxLineBytes is error 15.
   [[nodiscard]] WholeLines readWholeLines(std::size_t maxBytes);
 
   [[nodiscard]] const std::string& name() const { return name_; }
