@@ -14,7 +14,11 @@ namespace kuwake::ward {
 
 // A separator is a one-byte character, and no lead byte is one, so the byte decides.
 [[nodiscard]] constexpr bool isSeparator(char byte) {
-  return kSeparators.find(byte) != std::string_view::npos;
+  // Compared one by one: string_view::find would call memchr for every byte of a town.
+  for (const char separator : kSeparators) {
+    if (byte == separator) return true;
+  }
+  return false;
 }
 
 // The value of the digit character at 0-based offset: half-width 0 to 9, or full-width

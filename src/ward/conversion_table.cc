@@ -1,5 +1,8 @@
 #include "ward/conversion_table.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "services/failure.h"
@@ -20,7 +23,28 @@ bool isSectionMark(std::string_view line) { return !line.empty() && line.front()
 
 }  // namespace
 
-ConversionTable::ConversionTable() { entries_.reserve(kCapacity); }
+ConversionTable::ConversionTable() : slots_(kSlotCount, 0) { entries_.reserve(kCapacity); }
+
+std::size_t ConversionTable::slotOf(std::string_view town) {
+  // Eight bytes at a time, each word mixed in by a multiply: a town is a few characters.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+  std::uint64_t hash = town.size();
+  while (!town.empty()) {
+    std::uint64_t word = 0;
+    const std::size_t n = std::min(town.size(), sizeof word);
+    if (n == sizeof word) {
+      std::memcpy(&word, town.data(), sizeof word);
+    } else {
+      for (std::size_t k = 0; k < n; ++k) {
+        word |= std::uint64_t{static_cast<unsigned char>(town[k])} << (8 * k);
+      }
+    }
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 32;
+    town.remove_prefix(n);
+  }
+  return static_cast<std::size_t>(hash) & (kSlotCount - 1);
+}
 
 void ConversionTable::store(std::string town, std::size_t wardNumber) {
   if (entries_.size() == kCapacity) {
@@ -28,18 +52,24 @@ void ConversionTable::store(std::string town, std::size_t wardNumber) {
   }
   entries_.push_back(ConversionEntry{std::move(town), wardNumber});
   const std::string_view stored = entries_.back().town;
-  if (stored.empty()) {
-    endStored_ = true;
-  } else if (!endStored_) {
-    // try_emplace keeps an earlier entry of the same town: the first one decides.
-    index_.try_emplace(stored, entries_.size());
+  if (stored.empty()) endStored_ = true;
+  if (endStored_) return;
+  for (std::size_t slot = slotOf(stored);; slot = (slot + 1) & (kSlotCount - 1)) {
+    if (slots_[slot] == 0) {
+      slots_[slot] = static_cast<std::uint16_t>(entries_.size());
+      return;
+    }
+    // An earlier entry of the same town keeps its slot: the first one decides.
+    if (entries_[slots_[slot] - 1].town == stored) return;
   }
 }
 
 std::optional<std::size_t> ConversionTable::findFirstEntry(std::string_view town) const {
-  const auto found = index_.find(town);
-  if (found == index_.end()) return std::nullopt;
-  return found->second;
+  for (std::size_t slot = slotOf(town);; slot = (slot + 1) & (kSlotCount - 1)) {
+    const std::size_t number = slots_[slot];
+    if (number == 0) return std::nullopt;
+    if (entries_[number - 1].town == town) return number;
+  }
 }
 
 ConversionTable loadConversionTable() {

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kuwake::ward {
@@ -23,7 +23,7 @@ class ConversionTable {
   static constexpr std::size_t kCapacity = 1000;
 
   ConversionTable();
-  // Moving keeps every entry where it is, so the index stays valid; a copy would not.
+  // Loaded once and lent out by reference: moved, never copied.
   ConversionTable(ConversionTable&&) = default;
   ConversionTable& operator=(ConversionTable&&) = default;
   ConversionTable(const ConversionTable&) = delete;
@@ -43,11 +43,16 @@ class ConversionTable {
   [[nodiscard]] std::optional<std::size_t> findFirstEntry(std::string_view town) const;
 
  private:
-  // Reserved to kCapacity up front and never grown beyond it, so it never reallocates and
-  // the views in index_ stay valid.
+  // Twice as many slots as entries at the most, so that a search ends within a few slots
+  // whatever the size of the table.
+  static constexpr std::size_t kSlotCount = 2048;
+  static_assert(kSlotCount >= 2 * kCapacity && (kSlotCount & (kSlotCount - 1)) == 0);
+  [[nodiscard]] static std::size_t slotOf(std::string_view town);
+
   std::vector<ConversionEntry> entries_;
-  // Town -> number of its first entry, over the entries before the first empty town.
-  std::unordered_map<std::string_view, std::size_t> index_;
+  // Open addressing over the entries before the first empty town: the number of the first
+  // entry of each town, 0 in an empty slot.
+  std::vector<std::uint16_t> slots_;
   bool endStored_ = false;
 };
 
