@@ -1,7 +1,6 @@
-// ConversionRun: converts one source file into its "_NEW" copy, a batch of records at a
-// time on the worker team while it reads the next and writes the last, puts the records
-// that name the city but were not converted into the "_x" file, shows progress, and
-// appends the block of running totals to the report. Any failure ends the program.
+// ConversionRun: converts one source file into its "_NEW" copy and its "_x" file of records
+// not converted, a batch at a time on the worker team while it reads the next and writes the
+// last; shows progress and appends the running totals to the report. Failures end the program.
 #pragma once
 
 #include <string_view>

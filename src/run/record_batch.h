@@ -1,7 +1,6 @@
-// RecordBatch: whole lines copied out of the source and, once converted, what their records
-// add to the two output files. No record depends on another, so a batch is cut into shares
-// at line starts and converted on the worker team while the run reads the next batch and
-// writes the last one.
+// RecordBatch: whole lines copied out of the source and what their records add to the two
+// output files. No record depends on another, so a batch is cut into shares at line starts
+// and converted on the worker team while the run reads the next batch and writes the last.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,6 @@
-// WorkerTeam: helper threads that run one piece of work in shares, one share each, while
-// the calling thread goes on with its own; it waits for them when it needs the result. The
-// helpers start with the first run, never take a signal (every signal still reaches the
-// main thread and its blocking reads), and end with the team. A failure in a share is
-// thrown again to the caller.
+// WorkerTeam: helper threads, one per processor but the caller's, that run one piece of
+// work in shares while the caller goes on; it waits when it needs the result. Helpers take
+// no signals (every signal reaches the main thread) and rethrow a share's failure on wait.
 #pragma once
 
 #include <condition_variable>
