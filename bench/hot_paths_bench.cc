@@ -43,8 +43,7 @@ class ScratchFolder {
 };
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The table as the program loads it: from its file in the current folder.
@@ -85,31 +84,18 @@ bool convertRecord(const kuwake::ward::RecordAnalysis& analysis, std::string& re
   return converted;
 }
 
-// A source of generated records in a fresh folder.
-class SourceFile {
- public:
-  SourceFile() {
-    std::string fileBytes;
-    for (const std::string& record : makeRecords(makeBenchTable(kRealSizedEntries, kSeed), 100000)) {
-      fileBytes.append(record).append("\r\n");
-    }
-    writeFile(name_, fileBytes);
-  }
-  [[nodiscard]] const std::string& name() const { return name_; }
-
- private:
-  const ScratchFolder folder_;
-  const std::string name_ = (folder_.path() / "source.csv").string();
-};
-
-// The reader of the list and the table: one line at a time, copied out.
 void BM_ReadRecordLine(benchmark::State& state) {
-  const SourceFile file;
-  auto source = kuwake::services::InputFile::openForInput(file.name());
+  const BenchTable table = makeBenchTable(kRealSizedEntries, kSeed);
+  std::string fileBytes;
+  for (const std::string& record : makeRecords(table, 100000)) fileBytes.append(record).append("\r\n");
+  const ScratchFolder folder;
+  const std::string name = (folder.path() / "source.csv").string();
+  writeFile(name, fileBytes);
+  auto source = kuwake::services::InputFile::openForInput(name);
   std::string line;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    if (source.atEndOfFile()) source = kuwake::services::InputFile::openForInput(file.name());
+    if (source.atEndOfFile()) source = kuwake::services::InputFile::openForInput(name);
     source.readRecordLine(line);
     bytes += line.size() + 2;
   }
@@ -117,33 +103,12 @@ void BM_ReadRecordLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRecordLine);
 
-// The reader of a conversion: pieces of whole lines, taken apart line by line.
-void BM_ReadWholeLines(benchmark::State& state) {
-  const SourceFile file;
-  auto source = kuwake::services::InputFile::openForInput(file.name());
-  kuwake::services::WholeLines lines;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    if (lines.bytes.empty()) {
-      if (source.atEndOfFile()) source = kuwake::services::InputFile::openForInput(file.name());
-      lines = source.readWholeLines(512 * 1024);
-    }
-    const std::size_t before = lines.bytes.size();
-    benchmark::DoNotOptimize(kuwake::services::takeWholeLine(lines));
-    bytes += before - lines.bytes.size();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-}
-BENCHMARK(BM_ReadWholeLines);
-
 void BM_FindCity(benchmark::State& state) {
-  const std::vector<std::string> records =
-      makeRecords(makeBenchTable(kRealSizedEntries, kSeed), 4096);
+  const std::vector<std::string> records = makeRecords(makeBenchTable(kRealSizedEntries, kSeed), 4096);
   std::size_t k = 0;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string& record = records[k];
-    if (++k == records.size()) k = 0;
+    const std::string& record = records[k++ % records.size()];
     benchmark::DoNotOptimize(kuwake::services::findBytes(1, record, kuwake::ward::kCity));
     bytes += record.size();
   }
@@ -165,8 +130,7 @@ void BM_AnalyseRecord(benchmark::State& state) {
   std::string record;
   std::size_t k = 0;
   for (auto _ : state) {
-    record = chosen[k];
-    if (++k == chosen.size()) k = 0;
+    record = chosen[k++ % chosen.size()];
     benchmark::DoNotOptimize(convertRecord(tables.analysis, record));
   }
   state.SetItemsProcessed(state.iterations());
@@ -184,8 +148,7 @@ void BM_TableLookup(benchmark::State& state) {
   }
   std::size_t k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(loaded.findFirstEntry(towns[k]));
-    if (++k == towns.size()) k = 0;
+    benchmark::DoNotOptimize(loaded.findFirstEntry(towns[k++ % towns.size()]));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -1,15 +1,13 @@
-// ConversionRun: converts one source file into its "_NEW" copy and its "_x" file of records
-// not converted, a batch at a time on the worker team while it reads the next and writes the
-// last; shows progress and appends the running totals to the report. Failures end the program.
+// ConversionRun: converts one source file record by record into its "_NEW" copy, puts the
+// records that name the city but were not converted into the "_x" file, shows progress,
+// and appends the block of running totals to the report. Any failure ends the program.
 #pragma once
 
 #include <string_view>
 
-#include "run/record_batch.h"
 #include "run/run_counters.h"
 #include "services/console.h"
 #include "services/text_file.h"
-#include "services/worker_team.h"
 #include "ward/record_analysis.h"
 
 namespace kuwake::run {
@@ -23,10 +21,7 @@ class ConversionRun {
 
  private:
   services::Console& console_;
-  RecordBatch firstBatch_;
-  RecordBatch secondBatch_;
-  // Last, so that it is gone first: a conversion still running ends before the batches.
-  services::WorkerTeam team_;
+  const ward::RecordAnalysis& analysis_;
 };
 
 }  // namespace kuwake::run

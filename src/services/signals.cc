@@ -54,12 +54,12 @@ bool waitForInput(int fd) {
   sigset_t previous;
   sigemptyset(&handled);
   for (int signalNumber : kHandledSignals) sigaddset(&handled, signalNumber);
-  pthread_sigmask(SIG_BLOCK, &handled, &previous);
+  sigprocmask(SIG_BLOCK, &handled, &previous);
   // With the signals held back, a signal has either come already (the note shows it) or
   // comes while ppoll waits, which unblocks them and then returns.
   pollfd input{fd, POLLIN, 0};
   const bool ready = receivedSignal == 0 && ::ppoll(&input, 1, nullptr, &previous) > 0;
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   return ready;
 }
 

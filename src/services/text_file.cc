@@ -15,8 +15,7 @@
 namespace kuwake::services {
 namespace {
 
-// A whole batch of records comes from one buffer: the larger it is, the fewer batches.
-constexpr std::size_t kReadBufferBytes = 1024 * 1024;
+constexpr std::size_t kReadBufferBytes = 256 * 1024;
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
@@ -104,120 +103,34 @@ bool InputFile::atEndOfFile() {
   return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
 }
 
-std::optional<InputFile::BufferedLine> InputFile::lineInBuffer() const {
-  const char* start = buffer_.get() + pos_;
-  const std::size_t left = end_ - pos_;
-  // Before the end of the file the last byte buffered is not searched: whether an LF
-  // follows a CR, or whether a 0x1A is the file's last byte, shows only with the next.
-  const std::size_t searched = eof_ || left == 0 ? left : left - 1;
-  if (const void* cr = std::memchr(start, '\r', searched)) {
-    const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-    const bool lineFeed = length + 1 < left && start[length + 1] == '\n';
-    return BufferedLine{length, length + 1 + (lineFeed ? 1 : 0)};
-  }
-  if (!eof_) return std::nullopt;
-  // The end of the file ends the line.
-  const bool endMark = left > 0 && start[left - 1] == kEndOfFileMark;
-  return BufferedLine{endMark ? left - 1 : left, left};
-}
-
-void InputFile::readRecordLine(std::string& line) {
+std::string_view InputFile::readRecordView() {
   if (available(1) == 0) throw Failure::fatal(error::kReadPastEnd, name_);
   for (;;) {
-    if (const std::optional<BufferedLine> next = lineInBuffer()) {
-      if (next->length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-      line.assign(buffer_.get() + pos_, next->length);
-      pos_ += next->taken;
-      return;
+    const char* start = buffer_.get() + pos_;
+    const std::size_t left = end_ - pos_;
+    // Before the end of the file the last byte buffered is not searched: whether an LF
+    // follows a CR, or whether a 0x1A is the file's last byte, shows only with the next.
+    const std::size_t searched = eof_ ? left : left - 1;
+    if (const void* cr = std::memchr(start, '\r', searched)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+      pos_ += length + 1;
+      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      return {start, length};
     }
-    // All but the last buffered byte hold no CR, so they all belong to the line.
-    if (end_ - pos_ - 1 > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-    (void)available(end_ - pos_ + 1);
+    if (eof_) {
+      // The end of the file ends the line.
+      const std::size_t length = left > 0 && start[left - 1] == kEndOfFileMark ? left - 1 : left;
+      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+      pos_ = end_;
+      return {start, length};
+    }
+    if (searched > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+    (void)available(left + 1);
   }
 }
 
-std::size_t InputFile::wholeLinesInBuffer(std::size_t maxBytes) const {
-  const char* start = buffer_.get() + pos_;
-  const std::size_t left = end_ - pos_;
-  const bool toFileEnd = eof_ && left <= maxBytes;
-  std::size_t end = left;
-  if (!toFileEnd) {
-    // Up to the last CR in view; the byte after it must be in view too, as it may be the
-    // LF that belongs to it.
-    const void* cr = left < 2 ? nullptr : ::memrchr(start, '\r', std::min(maxBytes, left - 1));
-    if (cr == nullptr) return 0;
-    end = static_cast<std::size_t>(static_cast<const char*>(cr) - start) + 1;
-    if (start[end] == '\n') ++end;
-  }
-  // Every line must end within kMaxLineBytes: the last CR of each stretch of that many
-  // bytes ends all the lines that start before it.
-  std::size_t lineStart = 0;
-  while (lineStart < end) {
-    const std::size_t stretch = std::min(end - lineStart, kMaxLineBytes + 1);
-    const void* cr = ::memrchr(start + lineStart, '\r', stretch);
-    if (cr == nullptr) {
-      // Only the file's last line ends without a CR, at the end of the file.
-      const std::size_t length = end - lineStart - (start[end - 1] == kEndOfFileMark ? 1 : 0);
-      const bool lastLine = toFileEnd && lineStart + stretch == end;
-      return lastLine && length <= kMaxLineBytes ? end : lineStart;
-    }
-    lineStart = static_cast<std::size_t>(static_cast<const char*>(cr) - start) + 1;
-    if (lineStart < end && start[lineStart] == '\n') ++lineStart;
-  }
-  return end;
-}
-
-WholeLines InputFile::readWholeLines(std::size_t maxBytes) {
-  if (available(1) == 0) throw Failure::fatal(error::kReadPastEnd, name_);
-  for (;;) {
-    std::size_t length = wholeLinesInBuffer(maxBytes);
-    if (length == 0) {
-      // Not one line is whole and short enough in the buffer: the first line decides.
-      const std::optional<BufferedLine> line = lineInBuffer();
-      if (line && line->length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-      if (line) length = line->taken;  // a line longer than maxBytes
-    }
-    if (length > 0) {
-      const WholeLines lines{std::string_view(buffer_.get() + pos_, length),
-                             eof_ && pos_ + length == end_};
-      pos_ += length;
-      return lines;
-    }
-    if (end_ - pos_ - 1 > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-    (void)available(end_ - pos_ + 1);
-  }
-}
-
-std::string_view takeWholeLine(WholeLines& lines) {
-  const std::string_view bytes = lines.bytes;
-  const void* cr = std::memchr(bytes.data(), '\r', bytes.size());
-  if (cr == nullptr) {
-    // The file's last line, which the end of the file ends.
-    lines.bytes = {};
-    const bool endMark = lines.endsFile && bytes.back() == kEndOfFileMark;
-    return bytes.substr(0, bytes.size() - (endMark ? 1 : 0));
-  }
-  const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes.data());
-  const bool lineFeed = length + 1 < bytes.size() && bytes[length + 1] == '\n';
-  lines.bytes.remove_prefix(length + 1 + (lineFeed ? 1 : 0));
-  return bytes.substr(0, length);
-}
-
-std::size_t lineStartFrom(std::string_view wholeLines, std::size_t offset) {
-  if (offset == 0) return 0;
-  // A line starts right after a CR, or after the LF right behind a CR.
-  std::size_t from = offset < 2 ? 0 : offset - 2;
-  while (from < wholeLines.size()) {
-    const void* cr = std::memchr(wholeLines.data() + from, '\r', wholeLines.size() - from);
-    if (cr == nullptr) break;
-    std::size_t start =
-        static_cast<std::size_t>(static_cast<const char*>(cr) - wholeLines.data()) + 1;
-    if (start < wholeLines.size() && wholeLines[start] == '\n') ++start;
-    if (start >= offset) return start;
-    from = start;
-  }
-  return wholeLines.size();
-}
+void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()); }
 
 // ---- OutputFile ----
 
@@ -295,8 +208,6 @@ void OutputFile::write(std::string_view bytes) {
     bytes.remove_prefix(n);
   }
 }
-
-std::size_t OutputFile::bytesBeforeWrite() const { return kWriteBufferBytes - used_; }
 
 void OutputFile::writeLine(std::string_view text) {
   write(text);

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,19 +14,6 @@ namespace kuwake::services {
 
 // The longest line a file may hold; a longer one is error 15.
 inline constexpr std::size_t kMaxLineBytes = 32767;
-
-// Whole lines of a file with their line ends, as InputFile::readWholeLines hands them out.
-struct WholeLines {
-  std::string_view bytes;
-  bool endsFile = false;  // the last line ends at the end of the file
-};
-
-// Takes the first line off lines and returns it without its line end (and without a
-// closing 0x1A when it is the file's last byte). REQUIRES: !lines.bytes.empty().
-[[nodiscard]] std::string_view takeWholeLine(WholeLines& lines);
-// The offset of the first line of wholeLines that starts at or after offset; the size of
-// wholeLines when none does.
-[[nodiscard]] std::size_t lineStartFrom(std::string_view wholeLines, std::size_t offset);
 
 class InputFile {
  public:
@@ -40,14 +26,12 @@ class InputFile {
 
   // True when nothing remains, or only one 0x1A byte.
   [[nodiscard]] bool atEndOfFile();
-  // The next line without its terminator, into line (whose storage is reused). Reading at
-  // the end of the file is error 54; a line over kMaxLineBytes is error 15.
+  // The next line without its terminator, as a view into the file's buffer that holds
+  // until the next read. Reading at the end of the file is error 54; a line over
+  // kMaxLineBytes is error 15.
+  [[nodiscard]] std::string_view readRecordView();
+  // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
-  // The next lines the buffer holds whole, as one piece that holds until the next read:
-  // at least one line, read for first when the buffer holds none; at most maxBytes unless
-  // that one line is longer; never a line over kMaxLineBytes (such a line ends the piece).
-  // Reading at the end of the file is error 54; a first line over kMaxLineBytes is error 15.
-  [[nodiscard]] WholeLines readWholeLines(std::size_t maxBytes);
 
   [[nodiscard]] const std::string& name() const { return name_; }
 
@@ -55,16 +39,6 @@ class InputFile {
   InputFile(int fd, std::string_view name);
   // Makes at least count bytes available from pos_, unless the file ends first.
   [[nodiscard]] std::size_t available(std::size_t count);
-  // The next line as the buffer holds it: its length and the bytes it takes with its end.
-  struct BufferedLine {
-    std::size_t length;
-    std::size_t taken;
-  };
-  // None when the buffer does not yet show where the next line ends.
-  [[nodiscard]] std::optional<BufferedLine> lineInBuffer() const;
-  // The length of the piece readWholeLines may take from pos_: 0 when not one line is
-  // whole (or short enough) in the buffer.
-  [[nodiscard]] std::size_t wholeLinesInBuffer(std::size_t maxBytes) const;
 
   int fd_ = -1;
   std::string name_;
@@ -88,8 +62,6 @@ class OutputFile {
   ~OutputFile();
 
   void write(std::string_view bytes);
-  // How many more bytes the buffer takes before a write reaches the file.
-  [[nodiscard]] std::size_t bytesBeforeWrite() const;
   // The text, then CR LF.
   void writeLine(std::string_view text);
   // Writes the closing 0x1A, flushes and closes. Closing a closed file does nothing.
