@@ -20,9 +20,11 @@ std::size_t findBytes(std::size_t start, std::string_view text, std::string_view
     const void* hit = std::memchr(text.data() + offset, pattern.back(), text.size() - offset);
     if (hit == nullptr) return 0;
     offset = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-    if (std::memcmp(text.data() + offset - before, pattern.data(), before) == 0) {
-      return offset - before + 1;
-    }
+    // The patterns are a few bytes long: a plain loop beats a call to memcmp.
+    const char* candidate = text.data() + offset - before;
+    std::size_t same = 0;
+    while (same < before && candidate[same] == pattern[same]) ++same;
+    if (same == before) return offset - before + 1;
     ++offset;
   }
   return 0;

@@ -210,6 +210,15 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::writeLine(std::string_view text) {
+  // Nearly every line fits in the buffer as it stands: one copy, no loop.
+  if (kWriteBufferBytes - used_ >= text.size() + 2) {
+    char* at = buffer_.get() + used_;
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\r';
+    at[text.size() + 1] = '\n';
+    used_ += text.size() + 2;
+    return;
+  }
   write(text);
   write("\r\n");
 }

@@ -67,10 +67,10 @@ SplitTownRule readRuleLine(std::string_view line) {
 SplitTownRules::SplitTownRules(std::vector<SplitTownRule> rows) : rows_(std::move(rows)) {
   for (std::size_t row = 0; row < rows_.size() && !rows_[row].townName.empty(); ++row) {
     const auto town = std::find_if(towns_.begin(), towns_.end(), [&](const TownRows& t) {
-      return rows_[t.firstRow].townName == rows_[row].townName;
+      return t.townName == rows_[row].townName;
     });
     if (town == towns_.end()) {
-      towns_.push_back(TownRows{row, {row}});
+      towns_.push_back(TownRows{rows_[row].townName, {row}});
     } else {
       town->rowIndexes.push_back(row);
     }
@@ -79,8 +79,11 @@ SplitTownRules::SplitTownRules(std::vector<SplitTownRule> rows) : rows_(std::mov
 
 std::span<const std::size_t> SplitTownRules::rowsOf(std::string_view townName) const {
   for (const TownRows& town : towns_) {
-    // == tests the lengths first, which tells most towns apart at once.
-    if (rows_[town.firstRow].townName == townName) return town.rowIndexes;
+    // The length and the first byte tell most towns apart without a call.
+    if (town.townName.size() == townName.size() && town.townName[0] == townName[0] &&
+        town.townName == townName) {
+      return town.rowIndexes;
+    }
   }
   return {};
 }

@@ -46,7 +46,7 @@ class SplitTownRules {
   // here first, and only a handful of towns have rows, so a town without any must cost a
   // few length tests, not a comparison with every row.
   struct TownRows {
-    std::size_t firstRow;
+    std::string townName;
     std::vector<std::size_t> rowIndexes;
   };
 
