@@ -1,7 +1,8 @@
 // The fast paths of the record loop against a plain reading of their rules, over many
 // generated texts: the byte search, which skips ahead on the pattern's last byte, and
-// the split-town rules, which are not read for a town that no rule names.
+// the split-town rules, which look only at the rows of the town they are asked about.
 #include <cstddef>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "services/byte_text.h"
 #include "support/cp932.h"
 #include "ward/city_words.h"
+#include "ward/split_town_rules.h"
+#include "ward/town_lookup.h"
 
 namespace kuwake {
 namespace {
@@ -63,6 +66,43 @@ TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
     const std::size_t start = 1 + random() % (text.size() + 2);
     EXPECT_EQ(services::findBytes(start, text, pattern), plainFind(start, text, pattern))
         << "round " << round << " start " << start;
+  }
+}
+
+// The rows in table order up to the end row, each tried in turn.
+std::optional<std::string_view> plainSplitTownWard(const ward::SplitTownRules& rules,
+                                                   std::string_view townName,
+                                                   std::string_view remainder) {
+  for (const ward::SplitTownRule& row : rules.rows()) {
+    if (row.townName.empty()) break;
+    if (ward::matchSplitTownRule(row, townName, remainder)) return row.wardName;
+  }
+  return std::nullopt;
+}
+
+TEST(FastPaths, SplitTownRulesAgreeWithTryingEveryRow) {
+  const ward::SplitTownRules rules = ward::builtInSplitTownRules();
+  // The split towns, towns that share their length or first bytes, and numbers near the
+  // rules' bounds in both widths.
+  const std::vector<std::string> towns = {
+      cp932("三原台"), cp932("竹城台"), cp932("太平寺"), cp932("小代"), cp932("八田寺町"),
+      cp932("東上野芝町"), cp932("三原町"), cp932("太平"), cp932("東上野芝"), cp932("小代町"),
+      cp932("黒山"), ""};
+  const std::vector<std::string> numbers = {"2", "11", "7", "9", "17", "21", "3", "59", "4",
+                                            "107", "1", "13", "18", "5", "508", "696", "728", "730", "786", "40", "292",
+                                            cp932("２"), cp932("１１"), "0", "99999999999"};
+  const std::vector<std::string> glue = {"-", cp932("丁目"), cp932("番"), " ", ",", ":", cp932("の")};
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string remainder = towns[random() % towns.size()];
+    const std::size_t count = random() % 4;
+    for (std::size_t k = 0; k < count; ++k) {
+      remainder += numbers[random() % numbers.size()] + glue[random() % glue.size()];
+    }
+    const std::string_view townName = ward::cutTownName(remainder);
+    EXPECT_EQ(ward::findSplitTownWard(rules, townName, remainder),
+              plainSplitTownWard(rules, townName, remainder))
+        << "round " << round;
   }
 }
 
