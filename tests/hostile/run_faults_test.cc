@@ -181,23 +181,13 @@ TEST(RunFaults, AnInterruptBeforeThePromptIsReadIsNotLost) {
   KuwakeFolder folder;
   int input[2];
   int output[2];
-  ASSERT_EQ(::pipe(input), 0);
-  ASSERT_EQ(::pipe(output), 0);
+  ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
   const int capacity = ::fcntl(output[1], F_SETPIPE_SZ, 4096);
   ASSERT_GT(capacity, 0);
   const std::string filler(static_cast<std::size_t>(capacity), 'x');
   ASSERT_EQ(::write(output[1], filler.data(), filler.size()), capacity);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(input[0], 0);
-    ::dup2(output[1], 1);
-    ::close(input[1]);
-    ::close(output[0]);
-    if (::chdir(folder.path().c_str()) != 0) _exit(126);
-    ::setenv("LANG", "C.UTF-8", 1);
-    ::execl(KUWAKE_BINARY, KUWAKE_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = startProgram(folder.path(), input[0], output[1]);
   ::close(input[0]);
   ::close(output[1]);
 

@@ -60,19 +60,27 @@ int statusOf(int waitStatus) {
 
 }  // namespace
 
+pid_t startProgram(const std::filesystem::path& folder, int inputFd, int outputFd,
+                   const ProgramOptions& options) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // dup2 leaves the copies open across exec, whatever the originals' close-on-exec.
+    ::dup2(inputFd, 0);
+    ::dup2(outputFd, 1);
+    execProgram(folder, options);
+  }
+  if (child < 0) throw std::runtime_error("fork");
+  return child;
+}
+
 ProgramResult runProgram(const std::filesystem::path& folder, std::string_view input,
                          const ProgramOptions& options) {
   int toChild[2];
   int fromChild[2];
-  if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("pipe");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(toChild[0], 0);
-    ::dup2(fromChild[1], 1);
-    ::close(toChild[1]);
-    ::close(fromChild[0]);
-    execProgram(folder, options);
+  if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
   }
+  const pid_t child = startProgram(folder, toChild[0], fromChild[1], options);
   ::close(toChild[0]);
   ::close(fromChild[1]);
   // The answers go in from a thread so that a program printing much never blocks on us.

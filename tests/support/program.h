@@ -32,6 +32,11 @@ struct ProgramOptions {
 [[nodiscard]] ProgramResult runProgram(const std::filesystem::path& folder, std::string_view input,
                                        const ProgramOptions& options = {});
 
+// Starts the program in folder with inputFd and outputFd as its standard input and output;
+// every other descriptor the caller wants the program not to hold must be close-on-exec.
+[[nodiscard]] pid_t startProgram(const std::filesystem::path& folder, int inputFd, int outputFd,
+                                 const ProgramOptions& options = {});
+
 // The program on a pseudo-terminal: type keys, read the screen, send signals.
 class TerminalSession {
  public:
