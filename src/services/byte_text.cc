@@ -1,31 +1,95 @@
 #include "services/byte_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "services/failure.h"
 
 namespace kuwake::services {
+namespace {
+
+// Sixteen bytes compared at once through the compiler's vector types, which become the
+// machine's vector instructions wherever it has them.
+constexpr std::size_t kBlockBytes = 16;
+using Block = char __attribute__((vector_size(kBlockBytes)));
+using BlockMask = signed char __attribute__((vector_size(kBlockBytes)));
+
+Block load(const char* at) {
+  Block block;
+  std::memcpy(&block, at, sizeof block);
+  return block;
+}
+
+Block filled(char byte) { return Block{} + byte; }
+
+// One bit per byte of the mask, bit k for byte k.
+unsigned bitsOf(BlockMask mask) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Block>(mask)));
+#else
+  // The top bit of every byte gathered by a multiply, eight bytes at a time; byte k of a
+  // half is its k-th lowest.
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  const auto gather = [](std::uint64_t half) {
+    return static_cast<unsigned>(((half & 0x8080808080808080) * 0x0002040810204081) >> 56);
+  };
+  return gather(halves[0]) | gather(halves[1]) << 8;
+#endif
+}
+
+}  // namespace
 
 std::size_t findBytes(std::size_t start, std::string_view text, std::string_view pattern) {
   if (start < 1) throw Failure::fatal(error::kInvalidArgument);
   if (text.empty() || start > text.size() || text.size() < pattern.size()) return 0;
   if (pattern.empty()) return start;
-  // Stops only at copies of the pattern's last byte. In CP932 text that is a trail byte,
-  // spread over 188 values, where a first byte is one of a few dozen lead bytes: the
-  // first byte of 堺 starts a great many other kanji.
-  const std::size_t before = pattern.size() - 1;
-  std::size_t offset = start - 1 + before;  // where the pattern's last byte would stand
-  while (offset < text.size()) {
-    const void* hit = std::memchr(text.data() + offset, pattern.back(), text.size() - offset);
-    if (hit == nullptr) return 0;
-    offset = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+  // 0-based offsets where a match could begin: from start - 1 to lastCandidate.
+  const std::size_t lastCandidate = text.size() - pattern.size();
+  std::size_t offset = start - 1;
+  if (offset > lastCandidate) return 0;
+  const char* bytes = text.data();
+  const std::size_t last = pattern.size() - 1;
+  const auto matchesAt = [&](std::size_t at) {
     // The patterns are a few bytes long: a plain loop beats a call to memcmp.
-    const char* candidate = text.data() + offset - before;
-    std::size_t same = 0;
-    while (same < before && candidate[same] == pattern[same]) ++same;
-    if (same == before) return offset - before + 1;
-    ++offset;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+      if (bytes[at + k] != pattern[k]) return false;
+    }
+    return true;
+  };
+  // Sixteen offsets at a time, kept only where both the pattern's first and its last byte
+  // stand: in CP932 text either byte alone recurs in many other characters (the first byte
+  // of 堺 leads a great many kanji), the pair at the pattern's distance almost never.
+  if (text.size() >= kBlockBytes + last) {
+    const Block firstBytes = filled(pattern.front());
+    const Block lastBytes = filled(pattern.back());
+    // Bit k: offset blockStart + k is a candidate.
+    const auto candidatesAt = [&](std::size_t blockStart) {
+      return bitsOf((load(bytes + blockStart) == firstBytes) &
+                    (load(bytes + blockStart + last) == lastBytes));
+    };
+    const auto firstMatch = [&](std::size_t blockStart, unsigned candidates) -> std::size_t {
+      for (; candidates != 0; candidates &= candidates - 1) {
+        const std::size_t at = blockStart + static_cast<std::size_t>(std::countr_zero(candidates));
+        if (matchesAt(at)) return at + 1;
+      }
+      return 0;
+    };
+    for (; offset + (kBlockBytes - 1) < lastCandidate; offset += kBlockBytes) {
+      if (const unsigned candidates = candidatesAt(offset); candidates != 0) {
+        if (const std::size_t position = firstMatch(offset, candidates)) return position;
+      }
+    }
+    // The last block ends at lastCandidate, so that it reads no byte past the text; its
+    // offsets before `offset` were ruled out already or lie before start.
+    const std::size_t blockStart = lastCandidate - (kBlockBytes - 1);
+    return firstMatch(blockStart, candidatesAt(blockStart) & (~0U << (offset - blockStart)));
+  }
+  for (; offset <= lastCandidate; ++offset) {
+    if (matchesAt(offset)) return offset + 1;
   }
   return 0;
 }

@@ -81,8 +81,7 @@ InputFile InputFile::openForInput(std::string_view name) {
   return InputFile(fd, name);
 }
 
-std::size_t InputFile::available(std::size_t count) {
-  if (end_ - pos_ >= count || eof_) return end_ - pos_;
+std::size_t InputFile::refill(std::size_t count) {
   std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
   end_ -= pos_;
   pos_ = 0;
@@ -103,32 +102,27 @@ bool InputFile::atEndOfFile() {
   return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
 }
 
-std::string_view InputFile::readRecordView() {
+std::string_view InputFile::readRecordViewFromFile() {
   if (available(1) == 0) throw Failure::fatal(error::kReadPastEnd, name_);
   for (;;) {
+    if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
     const char* start = buffer_.get() + pos_;
     const std::size_t left = end_ - pos_;
-    // Before the end of the file the last byte buffered is not searched: whether an LF
-    // follows a CR, or whether a 0x1A is the file's last byte, shows only with the next.
-    const std::size_t searched = eof_ ? left : left - 1;
-    if (const void* cr = std::memchr(start, '\r', searched)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-      pos_ += length + 1;
-      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
-      return {start, length};
-    }
     if (eof_) {
-      // The end of the file ends the line.
-      const std::size_t length = left > 0 && start[left - 1] == kEndOfFileMark ? left - 1 : left;
-      if (length > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
+      // A CR as the file's last byte ends the line; so does the end of the file, less a
+      // final 0x1A.
+      const bool closed = start[left - 1] == '\r' || start[left - 1] == kEndOfFileMark;
+      const std::size_t length = closed ? left - 1 : left;
+      if (length > kMaxLineBytes) failLineTooLong();
       pos_ = end_;
       return {start, length};
     }
-    if (searched > kMaxLineBytes) throw Failure::fatal(error::kTextTooLong, name_);
-    (void)available(left + 1);
+    if (left - 1 > kMaxLineBytes) failLineTooLong();
+    (void)refill(left + 1);
   }
 }
+
+void InputFile::failLineTooLong() const { throw Failure::fatal(error::kTextTooLong, name_); }
 
 void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()); }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,10 @@ class InputFile {
   // The next line without its terminator, as a view into the file's buffer that holds
   // until the next read. Reading at the end of the file is error 54; a line over
   // kMaxLineBytes is error 15.
-  [[nodiscard]] std::string_view readRecordView();
+  [[nodiscard]] std::string_view readRecordView() {
+    if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
+    return readRecordViewFromFile();
+  }
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 
@@ -37,8 +42,31 @@ class InputFile {
 
  private:
   InputFile(int fd, std::string_view name);
-  // Makes at least count bytes available from pos_, unless the file ends first.
-  [[nodiscard]] std::size_t available(std::size_t count);
+  // Makes at least count bytes available from pos_, unless the file ends first; the bytes
+  // available. Asked twice per record, so the usual answer, "already buffered", is inline.
+  [[nodiscard]] std::size_t available(std::size_t count) {
+    if (end_ - pos_ >= count || eof_) return end_ - pos_;
+    return refill(count);
+  }
+  [[nodiscard]] std::size_t refill(std::size_t count);
+  // The next line when its CR and the byte after it are both buffered, as they are for
+  // nearly every line; none otherwise. Before the end of the file the last byte buffered
+  // cannot end a line: whether an LF follows a CR shows only with the next byte.
+  [[nodiscard]] std::optional<std::string_view> takeBufferedLine() {
+    const std::size_t left = end_ - pos_;
+    if (left < 2) return std::nullopt;
+    const char* start = buffer_.get() + pos_;
+    const void* cr = std::memchr(start, '\r', left - 1);
+    if (cr == nullptr) return std::nullopt;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+    if (length > kMaxLineBytes) failLineTooLong();
+    pos_ += length + (start[length + 1] == '\n' ? 2 : 1);
+    return std::string_view(start, length);
+  }
+  // The lines that takeBufferedLine leaves: the last of the file, and those that run past
+  // the buffered bytes.
+  [[nodiscard]] std::string_view readRecordViewFromFile();
+  [[noreturn]] void failLineTooLong() const;
 
   int fd_ = -1;
   std::string name_;

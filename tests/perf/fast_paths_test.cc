@@ -1,6 +1,8 @@
 // The fast paths of the record loop against a plain reading of their rules, over many
-// generated texts: the byte search, which skips ahead on the pattern's last byte, and
-// the split-town rules, which look only at the rows of the town they are asked about.
+// generated texts: the byte search, which tests sixteen offsets at a time for the
+// pattern's first and last bytes; the present-ward test, which rules out most remainders
+// by their first two bytes; and the split-town rules, which look only at the rows of the
+// town they are asked about.
 #include <cstddef>
 #include <optional>
 #include <random>
@@ -13,6 +15,7 @@
 #include "services/byte_text.h"
 #include "support/cp932.h"
 #include "ward/city_words.h"
+#include "ward/present_ward.h"
 #include "ward/split_town_rules.h"
 #include "ward/town_lookup.h"
 
@@ -48,7 +51,8 @@ std::size_t plainFind(std::size_t start, std::string_view text, std::string_view
 TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
   std::mt19937 random(20261218);
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = randomText(random, random() % 12);
+    // Up to about 140 bytes: texts shorter than a block, and texts of several blocks.
+    const std::string text = randomText(random, random() % 24);
     std::string pattern;
     switch (round % 4) {
       case 0:
@@ -66,6 +70,25 @@ TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
     const std::size_t start = 1 + random() % (text.size() + 2);
     EXPECT_EQ(services::findBytes(start, text, pattern), plainFind(start, text, pattern))
         << "round " << round << " start " << start;
+  }
+}
+
+// Pieces of the ward names at every byte offset, the towns that begin like them, and
+// other text.
+TEST(FastPaths, PresentWardTestAgreesWithSearchingTheWardNames) {
+  const std::vector<std::string> pieces = {
+      cp932("堺区"), cp932("中区"), cp932("東区"), cp932("西区"), cp932("南区"), cp932("北区"),
+      cp932("美原区"), cp932("美原町"), cp932("区"), cp932("中"), cp932("東雲"), cp932("美原"),
+      "ä", "", "´", "æ", "", "æ", cp932("高島"), "1-2", ""};
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string remainder;
+    for (std::size_t k = random() % 4; k > 0; --k) remainder += pieces[random() % pieces.size()];
+    const bool plain =
+        services::findBytes(1, ward::kTwoCharacterWardNames, services::leftBytes(remainder, 4)) !=
+            0 ||
+        services::findBytes(1, ward::kMiharaWard, services::leftBytes(remainder, 6)) != 0;
+    EXPECT_EQ(ward::wardPresentIn(remainder), plain) << "round " << round;
   }
 }
 

@@ -1,0 +1,14 @@
+// Whether the text after 堺市 already names a ward. The test is byte-wise: the remainder's
+// first four bytes standing anywhere in the six two-character ward names, or its first six
+// anywhere in 美原区, count as a ward, so pieces such as 区中, 北 or 美原 count too, and so
+// does an empty remainder.
+#pragma once
+
+#include <string_view>
+
+namespace kuwake::ward {
+
+// remainder: the record after 堺市 and the separators that follow it.
+[[nodiscard]] bool wardPresentIn(std::string_view remainder);
+
+}  // namespace kuwake::ward
