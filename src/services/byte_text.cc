@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cstring>
 
 #include "services/failure.h"
@@ -29,15 +28,9 @@ unsigned bitsOf(BlockMask mask) {
 #if defined(__SSE2__)
   return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Block>(mask)));
 #else
-  // The top bit of every byte gathered by a multiply, eight bytes at a time; byte k of a
-  // half is its k-th lowest.
-  static_assert(std::endian::native == std::endian::little);
-  std::uint64_t halves[2];
-  std::memcpy(halves, &mask, sizeof halves);
-  const auto gather = [](std::uint64_t half) {
-    return static_cast<unsigned>(((half & 0x8080808080808080) * 0x0002040810204081) >> 56);
-  };
-  return gather(halves[0]) | gather(halves[1]) << 8;
+  unsigned bits = 0;
+  for (std::size_t k = 0; k < kBlockBytes; ++k) bits |= (mask[k] != 0 ? 1U : 0U) << k;
+  return bits;
 #endif
 }
 

@@ -26,23 +26,31 @@ bool isSectionMark(std::string_view line) { return !line.empty() && line.front()
 ConversionTable::ConversionTable() : slots_(kSlotCount, 0) { entries_.reserve(kCapacity); }
 
 std::size_t ConversionTable::slotOf(std::string_view town) {
-  // Eight bytes at a time, each word mixed in by a multiply: a town is a few characters.
+  // The length and the first and last eight bytes (four for a town under eight bytes, each
+  // byte for one under four), mixed by multiplies: no loop over the characters. Towns
+  // that differ only in the middle share a chain, and the equality test tells them apart.
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-  std::uint64_t hash = town.size();
-  while (!town.empty()) {
-    std::uint64_t word = 0;
-    const std::size_t n = std::min(town.size(), sizeof word);
-    if (n == sizeof word) {
-      std::memcpy(&word, town.data(), sizeof word);
-    } else {
-      for (std::size_t k = 0; k < n; ++k) {
-        word |= std::uint64_t{static_cast<unsigned char>(town[k])} << (8 * k);
-      }
+  const std::size_t size = town.size();
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  if (size >= sizeof head) {
+    std::memcpy(&head, town.data(), sizeof head);
+    std::memcpy(&tail, town.data() + size - sizeof tail, sizeof tail);
+  } else if (size >= sizeof(std::uint32_t)) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, town.data(), sizeof first);
+    std::memcpy(&last, town.data() + size - sizeof last, sizeof last);
+    head = first;
+    tail = last;
+  } else {
+    for (std::size_t k = 0; k < size; ++k) {
+      head |= std::uint64_t{static_cast<unsigned char>(town[k])} << (8 * k);
     }
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 32;
-    town.remove_prefix(n);
   }
+  std::uint64_t hash = (size ^ head) * kMultiplier;
+  hash = (hash ^ (hash >> 32) ^ tail) * kMultiplier;
+  hash ^= hash >> 32;
   return static_cast<std::size_t>(hash) & (kSlotCount - 1);
 }
 

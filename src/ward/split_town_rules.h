@@ -50,8 +50,13 @@ class SplitTownRules {
     std::vector<std::size_t> rowIndexes;
   };
 
+  // A town's length and first two bytes folded to one of 64 bits: most towns asked about
+  // have no rows and are turned away by one bit test.
+  [[nodiscard]] static std::uint64_t markOf(std::string_view townName);
+
   std::vector<SplitTownRule> rows_;
   std::vector<TownRows> towns_;
+  std::uint64_t townMarks_ = 0;  // the marks of the towns in towns_
 };
 
 // The 28 built-in rows and the end row, read from the program's text lines.

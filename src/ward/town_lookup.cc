@@ -1,15 +1,43 @@
 #include "ward/town_lookup.h"
 
+#include <array>
+
 #include "services/byte_text.h"
 #include "ward/address_characters.h"
 
 namespace kuwake::ward {
+namespace {
+
+// What a byte at the start of a character says about the town name it stands in.
+enum class TownByte : unsigned char { kOneByteCharacter, kLeadByte, kEnd };
+
+// Separators and half-width digits end the name; a lead byte begins a two-byte character.
+constexpr std::array<TownByte, 256> kTownBytes = [] {
+  std::array<TownByte, 256> bytes{};
+  for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+    if (services::isLeadByte(static_cast<unsigned char>(byte))) bytes[byte] = TownByte::kLeadByte;
+    if (isSeparator(static_cast<char>(byte)) || (byte >= '0' && byte <= '9')) {
+      bytes[byte] = TownByte::kEnd;
+    }
+  }
+  return bytes;
+}();
+
+}  // namespace
 
 std::string_view cutTownName(std::string_view remainder) {
+  // The digit and separator tests of digitAt and isSeparator, one table look per character.
   std::size_t offset = 0;
-  while (offset < remainder.size() && !isSeparator(remainder[offset]) &&
-         !digitAt(remainder, offset)) {
-    offset += services::characterLength(remainder, offset);
+  while (offset < remainder.size()) {
+    const TownByte kind = kTownBytes[static_cast<unsigned char>(remainder[offset])];
+    if (kind == TownByte::kEnd) break;
+    if (kind == TownByte::kLeadByte && offset + 1 < remainder.size()) {
+      // Full-width digits are the lead byte 0x82 with one of ten trail bytes.
+      if (remainder[offset] == '\x82' && digitAt(remainder, offset)) break;
+      offset += 2;
+    } else {
+      ++offset;  // a one-byte character, or a lead byte with nothing after it
+    }
   }
   return remainder.substr(0, offset);
 }
