@@ -45,13 +45,16 @@ void ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
 
   console_.print(std::string(sourceName) + " 変換中");
   enterLocation(Location::kRecordLoop);
-  std::uint64_t progressCount = 0;
+  std::uint64_t recordsToDot = kRecordsPerDot;
   bool anyRejected = false;
   std::string record;
   while (!source.atEndOfFile()) {
     services::checkSignals();
     const std::string_view line = source.readRecordView();
-    if (++progressCount % kRecordsPerDot == 0) console_.printProgress(".");
+    if (--recordsToDot == 0) {
+      console_.printProgress(".");
+      recordsToDot = kRecordsPerDot;
+    }
 
     std::size_t position = services::findBytes(1, line, kCity);
     if (position == 0) {

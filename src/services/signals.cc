@@ -46,6 +46,7 @@ std::optional<Ending> pendingEnding() {
 }
 
 void checkSignals() {
+  if (receivedSignal == 0) return;  // the answer nearly every time: asked once per record
   if (const std::optional<Ending> ending = pendingEnding()) throw Failure::ended(*ending);
 }
 
