@@ -1,6 +1,7 @@
-// Fuzz target: the record-line reader over arbitrary bytes. The lines it gives, with their
-// terminators, are the file again (but a final 0x1A); a line over 32,767 bytes is error 15
-// and nothing else fails; reading on at the end is error 54.
+// Fuzz target: the record-line reader over arbitrary bytes, both ways of reading. The lines
+// it gives, with their terminators, are the file again (but a final 0x1A); a line over
+// 32,767 bytes is error 15 and nothing else fails; reading on at the end is error 54; a
+// pattern looked for while reading is found where it first stands in the line.
 // An input that starts with 0xFF puts its bytes from the fourth on behind padding lines that
 // end near 256 KiB, 512 KiB, 768 KiB or 1 MiB (the next two bytes say which and how near), so
 // that the reader's buffer ends inside them: at a CR, between CR and LF, before a final 0x1A.
@@ -26,10 +27,25 @@ using kuwake::services::InputFile;
 int memoryFile = -1;
 std::string memoryFileName;
 
-// The code of the Failure that reading one line raises, 0 when it reads.
-int readFailureCode(InputFile& file, std::string& line) {
+// Patterns the reader looks for while it reads a line: the city, and two bytes that stand
+// apart from it in many inputs.
+constexpr std::string_view kPatterns[] = {"\x8D\xE4\x8E\x73", "s\x8D"};
+
+// The code of the Failure that reading one line raises, 0 when it reads. Line number k is
+// read by readRecordLine when k is odd, and by readRecordViewFinding with one of the
+// patterns when it is even; then the position it gives must be the first copy's.
+int readFailureCode(InputFile& file, std::string& line, std::size_t k) {
   try {
-    file.readRecordLine(line);
+    if (k % 2 == 1) {
+      file.readRecordLine(line);
+      return 0;
+    }
+    const std::string_view pattern = kPatterns[k / 2 % 2];
+    std::size_t position = 0;
+    line = file.readRecordViewFinding(pattern, position);
+    const std::size_t first = line.find(pattern);
+    check(position == (first == std::string::npos ? 0 : first + 1),
+          "the position found while reading is that of the first copy");
   } catch (const Failure& failure) {
     return failure.code();
   }
@@ -83,21 +99,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   InputFile file = InputFile::openForInput(memoryFileName);
   std::string line;
+  std::size_t k = 0;
   for (const ModelLine& expected : model) {
     check(!file.atEndOfFile(), "not at the end before the last line");
     if (expected.text.size() > kuwake::services::kMaxLineBytes) {
-      check(readFailureCode(file, line) == 15, "an overlong line is error 15");
+      check(readFailureCode(file, line, k) == 15, "an overlong line is error 15");
       return 0;
     }
-    check(readFailureCode(file, line) == 0, "a line within the limit reads");
+    check(readFailureCode(file, line, k++) == 0, "a line within the limit reads");
     check(line == expected.text, "the line as the model splits it");
   }
   check(file.atEndOfFile(), "at the end after the last line");
   // Only a final 0x1A left unread after a CR may still read, as one empty line.
-  int code = readFailureCode(file, line);
+  int code = readFailureCode(file, line, k++);
   if (code == 0) {
     check(endMark && line.empty() && file.atEndOfFile(), "past the end only the 0x1A is left");
-    code = readFailureCode(file, line);
+    code = readFailureCode(file, line, k);
   }
   check(code == 54, "reading past the end is error 54");
   return 0;

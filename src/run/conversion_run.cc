@@ -50,13 +50,13 @@ void ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   std::string record;
   while (!source.atEndOfFile()) {
     services::checkSignals();
-    const std::string_view line = source.readRecordView();
+    std::size_t position = 0;
+    const std::string_view line = source.readRecordViewFinding(kCity, position);
     if (--recordsToDot == 0) {
       console_.printProgress(".");
       recordsToDot = kRecordsPerDot;
     }
 
-    std::size_t position = services::findBytes(1, line, kCity);
     if (position == 0) {
       // Most records name no 堺市: they go to the copy straight from the read buffer.
       converted.writeLine(line);

@@ -4,37 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#include "services/byte_blocks.h"
 #include "services/failure.h"
 
 namespace kuwake::services {
-namespace {
-
-// Sixteen bytes compared at once through the compiler's vector types, which become the
-// machine's vector instructions wherever it has them.
-constexpr std::size_t kBlockBytes = 16;
-using Block = char __attribute__((vector_size(kBlockBytes)));
-using BlockMask = signed char __attribute__((vector_size(kBlockBytes)));
-
-Block load(const char* at) {
-  Block block;
-  std::memcpy(&block, at, sizeof block);
-  return block;
-}
-
-Block filled(char byte) { return Block{} + byte; }
-
-// One bit per byte of the mask, bit k for byte k.
-unsigned bitsOf(BlockMask mask) {
-#if defined(__SSE2__)
-  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Block>(mask)));
-#else
-  unsigned bits = 0;
-  for (std::size_t k = 0; k < kBlockBytes; ++k) bits |= (mask[k] != 0 ? 1U : 0U) << k;
-  return bits;
-#endif
-}
-
-}  // namespace
 
 std::size_t findBytes(std::size_t start, std::string_view text, std::string_view pattern) {
   if (start < 1) throw Failure::fatal(error::kInvalidArgument);
@@ -57,12 +30,12 @@ std::size_t findBytes(std::size_t start, std::string_view text, std::string_view
   // stand: in CP932 text either byte alone recurs in many other characters (the first byte
   // of 堺 leads a great many kanji), the pair at the pattern's distance almost never.
   if (text.size() >= kBlockBytes + last) {
-    const Block firstBytes = filled(pattern.front());
-    const Block lastBytes = filled(pattern.back());
+    const Block firstBytes = filledBlock(pattern.front());
+    const Block lastBytes = filledBlock(pattern.back());
     // Bit k: offset blockStart + k is a candidate.
     const auto candidatesAt = [&](std::size_t blockStart) {
-      return bitsOf((load(bytes + blockStart) == firstBytes) &
-                    (load(bytes + blockStart + last) == lastBytes));
+      return bitsOf((loadBlock(bytes + blockStart) == firstBytes) &
+                    (loadBlock(bytes + blockStart + last) == lastBytes));
     };
     const auto firstMatch = [&](std::size_t blockStart, unsigned candidates) -> std::size_t {
       for (; candidates != 0; candidates &= candidates - 1) {

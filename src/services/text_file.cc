@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "services/byte_blocks.h"
+#include "services/byte_text.h"
 #include "services/failure.h"
 #include "services/locale_codec.h"
 #include "services/os_error.h"
@@ -16,6 +19,9 @@ namespace kuwake::services {
 namespace {
 
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
+// Zero bytes behind the read buffer, so that whole blocks may be loaded from any byte
+// buffered: the blocks at a pattern's first and at its last byte.
+constexpr std::size_t kReadBufferPadding = 2 * kBlockBytes;
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
@@ -49,7 +55,7 @@ void closeDescriptor(int& fd) {
 // ---- InputFile ----
 
 InputFile::InputFile(int fd, std::string_view name)
-    : fd_(fd), name_(name), buffer_(new char[kReadBufferBytes]) {}
+    : fd_(fd), name_(name), buffer_(new char[kReadBufferBytes + kReadBufferPadding]()) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -120,6 +126,48 @@ std::string_view InputFile::readRecordViewFromFile() {
     if (left - 1 > kMaxLineBytes) failLineTooLong();
     (void)refill(left + 1);
   }
+}
+
+std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
+                                                  std::size_t& position) {
+  const std::size_t left = end_ - pos_;
+  if (left >= 2) {
+    const char* start = buffer_.get() + pos_;
+    const std::size_t searched = left - 1;  // as in takeBufferedLine
+    const Block crs = filledBlock('\r');
+    const Block firstBytes = filledBlock(pattern.front());
+    const Block lastBytes = filledBlock(pattern.back());
+    const std::size_t last = pattern.size() - 1;
+    std::size_t found = 0;
+    for (std::size_t offset = 0; offset < searched; offset += kBlockBytes) {
+      const Block bytes = loadBlock(start + offset);
+      unsigned crBits = bitsOf(bytes == crs);
+      // Bytes past the buffered ones are padding or stale: no CR there counts.
+      if (searched - offset < kBlockBytes) crBits &= (1U << (searched - offset)) - 1;
+      if (found == 0) {
+        // As in findBytes: offsets where the pattern's first and last bytes stand, checked
+        // in full. Only those before the line's CR count; a copy that starts there also
+        // ends there, as the pattern holds no CR.
+        unsigned candidates =
+            bitsOf((bytes == firstBytes) & (loadBlock(start + offset + last) == lastBytes));
+        if (crBits != 0) candidates &= (crBits & (0U - crBits)) - 1;
+        for (; candidates != 0 && found == 0; candidates &= candidates - 1) {
+          const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
+          std::size_t same = 0;
+          while (same < pattern.size() && start[at + same] == pattern[same]) ++same;
+          if (same == pattern.size()) found = at + 1;
+        }
+      }
+      if (crBits != 0) {
+        position = found;
+        return takeLine(offset + static_cast<std::size_t>(std::countr_zero(crBits)));
+      }
+    }
+  }
+  // The lines that run past the buffered bytes, and the file's last line.
+  const std::string_view line = readRecordView();
+  position = findBytes(1, line, pattern);
+  return line;
 }
 
 void InputFile::failLineTooLong() const { throw Failure::fatal(error::kTextTooLong, name_); }

@@ -35,6 +35,11 @@ class InputFile {
     if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
     return readRecordViewFromFile();
   }
+  // As readRecordView, and in position the 1-based position of the first copy of pattern
+  // in the line, 0 for none: the line's end and the pattern are looked for in one pass
+  // over its bytes. REQUIRES: pattern holds 1 to 16 bytes and no CR.
+  [[nodiscard]] std::string_view readRecordViewFinding(std::string_view pattern,
+                                                       std::size_t& position);
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 
@@ -58,8 +63,12 @@ class InputFile {
     const char* start = buffer_.get() + pos_;
     const void* cr = std::memchr(start, '\r', left - 1);
     if (cr == nullptr) return std::nullopt;
-    const auto length = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+    return takeLine(static_cast<std::size_t>(static_cast<const char*>(cr) - start));
+  }
+  // The line of length bytes at pos_, ended by a CR whose next byte is buffered too.
+  [[nodiscard]] std::string_view takeLine(std::size_t length) {
     if (length > kMaxLineBytes) failLineTooLong();
+    const char* start = buffer_.get() + pos_;
     pos_ += length + (start[length + 1] == '\n' ? 2 : 1);
     return std::string_view(start, length);
   }

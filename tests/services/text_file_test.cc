@@ -88,12 +88,29 @@ TEST(ReadRecordLine, FailsPastTheEndAndOnOverlongLines) {
   EXPECT_EQ(failureCode([&] { (void)InputFile::openForInput((folder / "missing").string()); }), 63);
 }
 
+// The lines read as the conversion run reads them, looking for pattern, with the position
+// found checked against a plain search of each line.
+std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
+                                             std::string_view pattern) {
+  InputFile input = InputFile::openForInput(file.string());
+  std::vector<std::string> lines;
+  while (!input.atEndOfFile()) {
+    std::size_t position = 0;
+    const std::string line(input.readRecordViewFinding(pattern, position));
+    const std::size_t first = line.find(pattern);
+    EXPECT_EQ(position, first == std::string::npos ? 0 : first + 1) << "line " << lines.size();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 TEST(ReadRecordLine, LinesAcrossReadBlocksMatchAPlainSplit) {
-  // Terminators, LFs and 0x1A bytes land on every offset of the reader's blocks.
+  // Terminators, LFs and 0x1A bytes land on every offset of the reader's blocks and of its
+  // sixteen-byte scans, and so do the bytes of the patterns looked for.
   std::mt19937 random(7);
   std::string bytes;
   std::vector<std::string> expected;
-  const char alphabet[] = {'a', '\n', '\x1A', '\x8D', '\0'};
+  const char alphabet[] = {'a', '\n', '\x1A', '\x8D', '\0', '\xE4', '\x8E', 's'};
   bool afterLoneCr = false;
   while (bytes.size() < 3'000'000) {
     std::string line(random() % 300, 'a');
@@ -108,6 +125,31 @@ TEST(ReadRecordLine, LinesAcrossReadBlocksMatchAPlainSplit) {
   TempFolder folder;
   writeBytes(folder / "big", bytes);
   EXPECT_EQ(readAllLines(folder / "big"), expected);
+  for (const std::string_view pattern : {"\x8D\xE4\x8E\x73", "s\x8D", "a"}) {
+    EXPECT_EQ(readAllLinesFinding(folder / "big", pattern), expected);
+  }
+}
+
+// The reader fills 256 KiB at a time. Lines whose CR or LF is the last byte of a fill or
+// the first of the next, and a last line without CR read after a fill full of CRs.
+TEST(ReadRecordLine, LinesAtTheEndOfAFillMatchAPlainSplit) {
+  constexpr std::size_t kFill = 256 * 1024;
+  TempFolder folder;
+  for (std::size_t crAt = kFill - 3; crAt <= kFill + 1; ++crAt) {
+    std::vector<std::string> expected;
+    std::string bytes;
+    while (bytes.size() + 1000 < crAt) {
+      expected.push_back(std::string(997, 'a') + "\x8D\xE4\x8E\x73");
+      bytes += expected.back() + "\r\n";
+    }
+    expected.push_back(std::string(crAt - bytes.size(), 'b'));
+    bytes += expected.back() + "\r\n";
+    expected.push_back("tail");
+    bytes += expected.back();
+    writeBytes(folder / "f", bytes);
+    EXPECT_EQ(readAllLines(folder / "f"), expected) << "CR at " << crAt;
+    EXPECT_EQ(readAllLinesFinding(folder / "f", "\x8D\xE4\x8E\x73"), expected) << "CR at " << crAt;
+  }
 }
 
 TEST(OutputFile, WritesLinesAndOneClosingMark) {
