@@ -33,7 +33,7 @@ constexpr std::string_view kPatterns[] = {"\x8D\xE4\x8E\x73", "s\x8D"};
 
 // The code of the Failure that reading one line raises, 0 when it reads. Line number k is
 // read by readRecordLine when k is odd, and by readRecordViewFinding with one of the
-// patterns when it is even; then the position it gives must be the first copy's.
+// patterns when it is even; then the copies it reports must be the line's.
 int readFailureCode(InputFile& file, std::string& line, std::size_t k) {
   try {
     if (k % 2 == 1) {
@@ -41,11 +41,14 @@ int readFailureCode(InputFile& file, std::string& line, std::size_t k) {
       return 0;
     }
     const std::string_view pattern = kPatterns[k / 2 % 2];
-    std::size_t position = 0;
-    line = file.readRecordViewFinding(pattern, position);
+    InputFile::PatternCopies copies;
+    line = file.readRecordViewFinding(pattern, copies);
     const std::size_t first = line.find(pattern);
-    check(position == (first == std::string::npos ? 0 : first + 1),
+    check(copies.first == (first == std::string::npos ? 0 : first + 1),
           "the position found while reading is that of the first copy");
+    check(copies.more == (first != std::string::npos &&
+                          line.find(pattern, first + 1) != std::string::npos),
+          "another copy is reported exactly when there is one");
   } catch (const Failure& failure) {
     return failure.code();
   }

@@ -50,24 +50,28 @@ void ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   std::string record;
   while (!source.atEndOfFile()) {
     services::checkSignals();
-    std::size_t position = 0;
-    const std::string_view line = source.readRecordViewFinding(kCity, position);
+    services::InputFile::PatternCopies cities;
+    const std::string_view line = source.readRecordViewFinding(kCity, cities);
     if (--recordsToDot == 0) {
       console_.printProgress(".");
       recordsToDot = kRecordsPerDot;
     }
 
-    if (position == 0) {
-      // Most records name no 堺市: they go to the copy straight from the read buffer.
+    if (cities.first == 0) {
+      // A record that names no 堺市 goes to the copy straight from the read buffer.
       converted.writeLine(line);
       ++counters.total;
       continue;
     }
     record.assign(line);
     bool recordConverted = false;
-    while (position != 0) {
+    for (std::size_t position = cities.first;;) {
       const std::size_t resumePosition = analysis_.analyse(record, position, recordConverted);
+      // The analysis changes nothing after resumePosition, where the line goes on as read:
+      // a line that names 堺市 once has no more to find.
+      if (!cities.more) break;
       position = services::findBytes(resumePosition + 1, record, kCity);
+      if (position == 0) break;
     }
 
     converted.writeLine(record);

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -20,8 +21,8 @@ namespace {
 
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
 // Zero bytes behind the read buffer, so that whole blocks may be loaded from any byte
-// buffered: the blocks at a pattern's first and at its last byte.
-constexpr std::size_t kReadBufferPadding = 2 * kBlockBytes;
+// buffered: two blocks at a pattern's first and two at its last byte.
+constexpr std::size_t kReadBufferPadding = 4 * kBlockBytes;
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
@@ -129,7 +130,7 @@ std::string_view InputFile::readRecordViewFromFile() {
 }
 
 std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
-                                                  std::size_t& position) {
+                                                  PatternCopies& copies) {
   const std::size_t left = end_ - pos_;
   if (left >= 2) {
     const char* start = buffer_.get() + pos_;
@@ -138,35 +139,49 @@ std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
     const Block firstBytes = filledBlock(pattern.front());
     const Block lastBytes = filledBlock(pattern.back());
     const std::size_t last = pattern.size() - 1;
-    std::size_t found = 0;
-    for (std::size_t offset = 0; offset < searched; offset += kBlockBytes) {
-      const Block bytes = loadBlock(start + offset);
-      unsigned crBits = bitsOf(bytes == crs);
+    // Two blocks a step: most lines end within two or three.
+    constexpr std::size_t kStepBytes = 2 * kBlockBytes;
+    const auto crBitsAt = [&](std::size_t at) { return bitsOf(loadBlock(start + at) == crs); };
+    // As in findBytes: offsets where the pattern's first and last bytes stand.
+    const auto candidateBitsAt = [&](std::size_t at) {
+      return bitsOf((loadBlock(start + at) == firstBytes) &
+                    (loadBlock(start + at + last) == lastBytes));
+    };
+    PatternCopies found;
+    for (std::size_t offset = 0; offset < searched; offset += kStepBytes) {
+      std::uint32_t crBits = crBitsAt(offset) | crBitsAt(offset + kBlockBytes) << kBlockBytes;
       // Bytes past the buffered ones are padding or stale: no CR there counts.
-      if (searched - offset < kBlockBytes) crBits &= (1U << (searched - offset)) - 1;
-      if (found == 0) {
-        // As in findBytes: offsets where the pattern's first and last bytes stand, checked
-        // in full. Only those before the line's CR count; a copy that starts there also
-        // ends there, as the pattern holds no CR.
-        unsigned candidates =
-            bitsOf((bytes == firstBytes) & (loadBlock(start + offset + last) == lastBytes));
+      if (searched - offset < kStepBytes) {
+        crBits &= static_cast<std::uint32_t>((std::uint64_t{1} << (searched - offset)) - 1);
+      }
+      if (!found.more) {
+        // Checked in full, and only those before the line's CR: a copy that starts there
+        // also ends there, as the pattern holds no CR.
+        std::uint32_t candidates =
+            candidateBitsAt(offset) | candidateBitsAt(offset + kBlockBytes) << kBlockBytes;
         if (crBits != 0) candidates &= (crBits & (0U - crBits)) - 1;
-        for (; candidates != 0 && found == 0; candidates &= candidates - 1) {
+        for (; candidates != 0 && !found.more; candidates &= candidates - 1) {
           const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
           std::size_t same = 0;
           while (same < pattern.size() && start[at + same] == pattern[same]) ++same;
-          if (same == pattern.size()) found = at + 1;
+          if (same < pattern.size()) continue;
+          if (found.first == 0) {
+            found.first = at + 1;
+          } else {
+            found.more = true;
+          }
         }
       }
       if (crBits != 0) {
-        position = found;
+        copies = found;
         return takeLine(offset + static_cast<std::size_t>(std::countr_zero(crBits)));
       }
     }
   }
   // The lines that run past the buffered bytes, and the file's last line.
   const std::string_view line = readRecordView();
-  position = findBytes(1, line, pattern);
+  copies.first = findBytes(1, line, pattern);
+  copies.more = copies.first != 0 && findBytes(copies.first + 1, line, pattern) != 0;
   return line;
 }
 

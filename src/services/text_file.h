@@ -35,11 +35,16 @@ class InputFile {
     if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
     return readRecordViewFromFile();
   }
-  // As readRecordView, and in position the 1-based position of the first copy of pattern
-  // in the line, 0 for none: the line's end and the pattern are looked for in one pass
-  // over its bytes. REQUIRES: pattern holds 1 to 16 bytes and no CR.
+  // Where a pattern stands in a line.
+  struct PatternCopies {
+    std::size_t first = 0;  // the 1-based position of the first copy, 0 for none
+    bool more = false;      // whether another copy starts after the first
+  };
+  // As readRecordView, and where pattern stands in the line: the line's end and the
+  // pattern are looked for in one pass over its bytes.
+  // REQUIRES: pattern holds 1 to 16 bytes and no CR.
   [[nodiscard]] std::string_view readRecordViewFinding(std::string_view pattern,
-                                                       std::size_t& position);
+                                                       PatternCopies& copies);
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 

@@ -88,17 +88,20 @@ TEST(ReadRecordLine, FailsPastTheEndAndOnOverlongLines) {
   EXPECT_EQ(failureCode([&] { (void)InputFile::openForInput((folder / "missing").string()); }), 63);
 }
 
-// The lines read as the conversion run reads them, looking for pattern, with the position
+// The lines read as the conversion run reads them, looking for pattern, with the copies
 // found checked against a plain search of each line.
 std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
                                              std::string_view pattern) {
   InputFile input = InputFile::openForInput(file.string());
   std::vector<std::string> lines;
   while (!input.atEndOfFile()) {
-    std::size_t position = 0;
-    const std::string line(input.readRecordViewFinding(pattern, position));
+    InputFile::PatternCopies copies;
+    const std::string line(input.readRecordViewFinding(pattern, copies));
     const std::size_t first = line.find(pattern);
-    EXPECT_EQ(position, first == std::string::npos ? 0 : first + 1) << "line " << lines.size();
+    EXPECT_EQ(copies.first, first == std::string::npos ? 0 : first + 1) << "line " << lines.size();
+    EXPECT_EQ(copies.more, first != std::string::npos &&
+                               line.find(pattern, first + 1) != std::string::npos)
+        << "line " << lines.size();
     lines.push_back(line);
   }
   return lines;

@@ -210,6 +210,11 @@ TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
         edits.push_back({false, offset, 6});
       }
       ASSERT_EQ(recordConverted, convertedBefore || record != before) << hex(source);
+      // Nothing after resumePosition is touched: the run relies on it to skip the search
+      // when the line names 堺市 only once.
+      ASSERT_EQ(record.substr(resumePosition),
+                before.substr(resumePosition - (record.size() - before.size())))
+          << hex(source);
       position = services::findBytes(resumePosition + 1, record, city);
     }
 
