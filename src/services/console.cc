@@ -24,7 +24,9 @@ constexpr std::size_t kMaxRawBytes = 4 * kMaxTypedBytes;
 
 std::int64_t monotonicNanoseconds() {
   struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  // The coarse clock is read without asking the hardware, and a few milliseconds of
+  // resolution are plenty for spacing out progress writes.
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
