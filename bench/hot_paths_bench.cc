@@ -1,6 +1,7 @@
 // kuwake_hot_paths: Google Benchmark timings of the functions every record passes through:
-// the line reader, the 堺市 search, the analysis of one record with and without a ward
-// found, and the conversion-table lookup at 10 and at 1000 entries.
+// the line reader (which finds a line's first 堺市 as it reads), the 堺市 search that goes
+// on after an analysis, the analysis of one record with and without a ward found, and the
+// conversion-table lookup at 10 and at 1000 entries.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -84,7 +85,8 @@ bool convertRecord(const kuwake::ward::RecordAnalysis& analysis, std::string& re
   return converted;
 }
 
-void BM_ReadRecordLine(benchmark::State& state) {
+// Lines read as the conversion run reads them: the line's end and its 堺市 found in one pass.
+void BM_ReadRecord(benchmark::State& state) {
   const BenchTable table = makeBenchTable(kRealSizedEntries, kSeed);
   std::string fileBytes;
   for (const std::string& record : makeRecords(table, 100000)) fileBytes.append(record).append("\r\n");
@@ -92,16 +94,17 @@ void BM_ReadRecordLine(benchmark::State& state) {
   const std::string name = (folder.path() / "source.csv").string();
   writeFile(name, fileBytes);
   auto source = kuwake::services::InputFile::openForInput(name);
-  std::string line;
   std::size_t bytes = 0;
   for (auto _ : state) {
     if (source.atEndOfFile()) source = kuwake::services::InputFile::openForInput(name);
-    source.readRecordLine(line);
+    kuwake::services::InputFile::PatternCopies cities;
+    const std::string_view line = source.readRecordViewFinding(kuwake::ward::kCity, cities);
+    benchmark::DoNotOptimize(cities);
     bytes += line.size() + 2;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_ReadRecordLine);
+BENCHMARK(BM_ReadRecord);
 
 void BM_FindCity(benchmark::State& state) {
   const std::vector<std::string> records = makeRecords(makeBenchTable(kRealSizedEntries, kSeed), 4096);

@@ -1,8 +1,8 @@
 // The fast paths of the record loop against a plain reading of their rules, over many
 // generated texts: the byte search, which tests sixteen offsets at a time for the
 // pattern's first and last bytes; the present-ward test, which rules out most remainders
-// by their first two bytes; and the split-town rules, which look only at the rows of the
-// town they are asked about.
+// by their first two bytes; the town cut, which classes bytes by a table; and the
+// split-town rules, which look only at the rows of the town they are asked about.
 #include <cstddef>
 #include <optional>
 #include <random>
@@ -14,6 +14,7 @@
 
 #include "services/byte_text.h"
 #include "support/cp932.h"
+#include "ward/address_characters.h"
 #include "ward/city_words.h"
 #include "ward/present_ward.h"
 #include "ward/split_town_rules.h"
@@ -89,6 +90,31 @@ TEST(FastPaths, PresentWardTestAgreesWithSearchingTheWardNames) {
             0 ||
         services::findBytes(1, ward::kMiharaWard, services::leftBytes(remainder, 6)) != 0;
     EXPECT_EQ(ward::wardPresentIn(remainder), plain) << "round " << round;
+  }
+}
+
+// The town name walked character by character with the whole-character tests.
+std::string_view plainTownName(std::string_view remainder) {
+  std::size_t offset = 0;
+  while (offset < remainder.size() && !ward::isSeparator(remainder[offset]) &&
+         !ward::digitAt(remainder, offset)) {
+    offset += services::characterLength(remainder, offset);
+  }
+  return remainder.substr(0, offset);
+}
+
+// Digits and separators of both widths, lead bytes that take a digit or a separator as
+// their second byte, and a lead byte at the very end.
+TEST(FastPaths, TownCutAgreesWithWalkingTheCharacters) {
+  const std::vector<std::string> pieces = {
+      cp932("三原台"), cp932("高島"), "1", "9", cp932("１"), cp932("９"), cp932("０"),
+      " ", ",", ":", "-", "\x82", "\x82\x4F", "\x82\x4E", "\x82\x59", "\x81\x31",
+      "\xE0\x2C", "\xA0", "a", ""};
+  std::mt19937 random(13);
+  for (int round = 0; round < 20000; ++round) {
+    std::string remainder;
+    for (std::size_t k = random() % 6; k > 0; --k) remainder += pieces[random() % pieces.size()];
+    EXPECT_EQ(ward::cutTownName(remainder), plainTownName(remainder)) << "round " << round;
   }
 }
 
