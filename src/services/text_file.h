@@ -53,7 +53,7 @@ class InputFile {
  private:
   InputFile(int fd, std::string_view name);
   // Makes at least count bytes available from pos_, unless the file ends first; the bytes
-  // available. Asked twice per record, so the usual answer, "already buffered", is inline.
+  // available. Asked for every record, so the usual answer, "already buffered", is inline.
   [[nodiscard]] std::size_t available(std::size_t count) {
     if (end_ - pos_ >= count || eof_) return end_ - pos_;
     return refill(count);
