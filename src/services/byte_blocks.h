@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace kuwake::services {
 
@@ -32,5 +33,38 @@ inline unsigned bitsOf(BlockMask mask) {
   return bits;
 #endif
 }
+
+// A pattern's first and last bytes, sixteen copies each, for picking the offsets worth
+// comparing in full: in CP932 text either byte alone recurs in many other characters (the
+// first byte of 堺 leads a great many kanji), the pair at the pattern's distance almost never.
+// REQUIRES: pattern is not empty; it must outlive this.
+class PatternBlocks {
+ public:
+  explicit PatternBlocks(std::string_view pattern)
+      : pattern_(pattern),
+        firstBytes_(filledBlock(pattern.front())),
+        lastBytes_(filledBlock(pattern.back())) {}
+
+  // Bit k: the first byte stands at at[k] and the last at its distance. Reads
+  // kBlockBytes + pattern.size() - 1 bytes from at.
+  [[nodiscard]] unsigned candidatesAt(const char* at) const {
+    return bitsOf((loadBlock(at) == firstBytes_) &
+                  (loadBlock(at + pattern_.size() - 1) == lastBytes_));
+  }
+
+  // Whether the whole pattern stands at `at`. The patterns are a few bytes long: a plain
+  // loop beats a call to memcmp.
+  [[nodiscard]] bool matchesAt(const char* at) const {
+    for (std::size_t k = 0; k < pattern_.size(); ++k) {
+      if (at[k] != pattern_[k]) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view pattern_;
+  Block firstBytes_;
+  Block lastBytes_;
+};
 
 }  // namespace kuwake::services

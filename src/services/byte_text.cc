@@ -18,44 +18,29 @@ std::size_t findBytes(std::size_t start, std::string_view text, std::string_view
   std::size_t offset = start - 1;
   if (offset > lastCandidate) return 0;
   const char* bytes = text.data();
-  const std::size_t last = pattern.size() - 1;
-  const auto matchesAt = [&](std::size_t at) {
-    // The patterns are a few bytes long: a plain loop beats a call to memcmp.
-    for (std::size_t k = 0; k < pattern.size(); ++k) {
-      if (bytes[at + k] != pattern[k]) return false;
-    }
-    return true;
-  };
-  // Sixteen offsets at a time, kept only where both the pattern's first and its last byte
-  // stand: in CP932 text either byte alone recurs in many other characters (the first byte
-  // of 堺 leads a great many kanji), the pair at the pattern's distance almost never.
-  if (text.size() >= kBlockBytes + last) {
-    const Block firstBytes = filledBlock(pattern.front());
-    const Block lastBytes = filledBlock(pattern.back());
-    // Bit k: offset blockStart + k is a candidate.
-    const auto candidatesAt = [&](std::size_t blockStart) {
-      return bitsOf((loadBlock(bytes + blockStart) == firstBytes) &
-                    (loadBlock(bytes + blockStart + last) == lastBytes));
-    };
+  const PatternBlocks blocks(pattern);
+  if (text.size() >= kBlockBytes + pattern.size() - 1) {
+    // Sixteen offsets at a time; bit k of candidates: offset blockStart + k.
     const auto firstMatch = [&](std::size_t blockStart, unsigned candidates) -> std::size_t {
       for (; candidates != 0; candidates &= candidates - 1) {
         const std::size_t at = blockStart + static_cast<std::size_t>(std::countr_zero(candidates));
-        if (matchesAt(at)) return at + 1;
+        if (blocks.matchesAt(bytes + at)) return at + 1;
       }
       return 0;
     };
     for (; offset + (kBlockBytes - 1) < lastCandidate; offset += kBlockBytes) {
-      if (const unsigned candidates = candidatesAt(offset); candidates != 0) {
+      if (const unsigned candidates = blocks.candidatesAt(bytes + offset); candidates != 0) {
         if (const std::size_t position = firstMatch(offset, candidates)) return position;
       }
     }
     // The last block ends at lastCandidate, so that it reads no byte past the text; its
     // offsets before `offset` were ruled out already or lie before start.
     const std::size_t blockStart = lastCandidate - (kBlockBytes - 1);
-    return firstMatch(blockStart, candidatesAt(blockStart) & (~0U << (offset - blockStart)));
+    return firstMatch(blockStart,
+                      blocks.candidatesAt(bytes + blockStart) & (~0U << (offset - blockStart)));
   }
   for (; offset <= lastCandidate; ++offset) {
-    if (matchesAt(offset)) return offset + 1;
+    if (blocks.matchesAt(bytes + offset)) return offset + 1;
   }
   return 0;
 }

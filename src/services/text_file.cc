@@ -136,17 +136,10 @@ std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
     const char* start = buffer_.get() + pos_;
     const std::size_t searched = left - 1;  // as in takeBufferedLine
     const Block crs = filledBlock('\r');
-    const Block firstBytes = filledBlock(pattern.front());
-    const Block lastBytes = filledBlock(pattern.back());
-    const std::size_t last = pattern.size() - 1;
+    const PatternBlocks blocks(pattern);
     // Two blocks a step: most lines end within two or three.
     constexpr std::size_t kStepBytes = 2 * kBlockBytes;
     const auto crBitsAt = [&](std::size_t at) { return bitsOf(loadBlock(start + at) == crs); };
-    // As in findBytes: offsets where the pattern's first and last bytes stand.
-    const auto candidateBitsAt = [&](std::size_t at) {
-      return bitsOf((loadBlock(start + at) == firstBytes) &
-                    (loadBlock(start + at + last) == lastBytes));
-    };
     PatternCopies found;
     for (std::size_t offset = 0; offset < searched; offset += kStepBytes) {
       std::uint32_t crBits = crBitsAt(offset) | crBitsAt(offset + kBlockBytes) << kBlockBytes;
@@ -157,14 +150,12 @@ std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
       if (!found.more) {
         // Checked in full, and only those before the line's CR: a copy that starts there
         // also ends there, as the pattern holds no CR.
-        std::uint32_t candidates =
-            candidateBitsAt(offset) | candidateBitsAt(offset + kBlockBytes) << kBlockBytes;
+        std::uint32_t candidates = blocks.candidatesAt(start + offset) |
+                                   blocks.candidatesAt(start + offset + kBlockBytes) << kBlockBytes;
         if (crBits != 0) candidates &= (crBits & (0U - crBits)) - 1;
         for (; candidates != 0 && !found.more; candidates &= candidates - 1) {
           const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
-          std::size_t same = 0;
-          while (same < pattern.size() && start[at + same] == pattern[same]) ++same;
-          if (same < pattern.size()) continue;
+          if (!blocks.matchesAt(start + at)) continue;
           if (found.first == 0) {
             found.first = at + 1;
           } else {
