@@ -40,7 +40,7 @@ ExitStatus reportEnding(kuwake::services::Console& console, const Failure& failu
 int main() {
   std::setlocale(LC_ALL, "");
   kuwake::services::installSignalHandlers();
-  kuwake::services::Console console(0, 1);
+  kuwake::services::Console console;
   ExitStatus status = ExitStatus::kFatalError;
   try {
     status = kuwake::app::runDialogue(console);

@@ -1,34 +1,20 @@
 #include "services/console.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
 #include <optional>
 
 #include "services/byte_text.h"
+#include "services/clock.h"
+#include "services/console_io.h"
 #include "services/console_item.h"
 #include "services/error_report.h"
 #include "services/failure.h"
-#include "services/locale_codec.h"
 #include "services/signals.h"
-#include "services/terminal_mode.h"
 
 namespace kuwake::services {
 namespace {
 
 constexpr std::size_t kMaxTypedBytes = 255;
 constexpr std::int64_t kProgressFlushNanoseconds = 50'000'000;
-// What is kept of a typed line before conversion; the rest of a longer one is read and dropped.
-constexpr std::size_t kMaxRawBytes = 4 * kMaxTypedBytes;
-
-std::int64_t monotonicNanoseconds() {
-  struct timespec now {};
-  // The coarse clock is read without asking the hardware, and a few milliseconds of
-  // resolution are plenty for spacing out progress writes.
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 std::string cutAtCharacter(std::string text, std::size_t limit) {
   std::size_t end = 0;
@@ -43,11 +29,9 @@ std::string cutAtCharacter(std::string text, std::size_t limit) {
 
 }  // namespace
 
-Console::Console(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
-
 Console::~Console() { flush(); }
 
-void Console::print(std::string_view text) { pending_ += toTerminalText(text); }
+void Console::print(std::string_view text) { pending_ += text; }
 
 void Console::printLine(std::string_view text) {
   print(text);
@@ -55,46 +39,22 @@ void Console::printLine(std::string_view text) {
 }
 
 void Console::flush() {
-  std::string_view left = pending_;
-  while (!left.empty()) {
-    const ssize_t wrote = ::write(outputFd_, left.data(), left.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;  // the console is gone: there is no one left to tell
-    left.remove_prefix(static_cast<std::size_t>(wrote));
-  }
+  if (!pending_.empty()) console_io::write(pending_);
   pending_.clear();
-  lastFlushNanoseconds_ = monotonicNanoseconds();
+  lastFlushNanoseconds_ = steadyNanoseconds();
 }
 
 void Console::printProgress(std::string_view text) {
   print(text);
-  if (monotonicNanoseconds() - lastFlushNanoseconds_ >= kProgressFlushNanoseconds) flush();
+  if (steadyNanoseconds() - lastFlushNanoseconds_ >= kProgressFlushNanoseconds) flush();
 }
 
 std::string Console::readConsoleLine(std::string_view prompt) {
   print(prompt);
   flush();
-  std::string raw;
-  bool gotAny = false;
-  for (;;) {
-    char byte = 0;
-    if (!waitForInput(inputFd_)) checkSignals();
-    const ssize_t got = ::read(inputFd_, &byte, 1);
-    if (got < 0) {
-      if (errno != EINTR) throw Failure::ended(Ending::kConsoleClosed);
-      checkSignals();
-      continue;
-    }
-    if (got == 0) {
-      if (!gotAny) throw Failure::ended(Ending::kConsoleClosed);
-      break;
-    }
-    gotAny = true;
-    if (byte == '\n') break;
-    if (raw.size() < kMaxRawBytes) raw.push_back(byte);
-  }
-  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  return cutAtCharacter(fromTerminalText(raw), kMaxTypedBytes);
+  std::optional<std::string> line = console_io::readLine(kMaxTypedBytes);
+  if (!line) throw Failure::ended(Ending::kConsoleClosed);
+  return cutAtCharacter(std::move(*line), kMaxTypedBytes);
 }
 
 std::string Console::readConsoleItem(std::string_view prompt) {
@@ -108,17 +68,7 @@ std::string Console::readConsoleItem(std::string_view prompt) {
 
 bool Console::readKey() {
   flush();
-  const KeyMode keyMode(inputFd_);
-  // An arrow or function key sends several bytes at once: one read takes them all.
-  char key[64];
-  for (;;) {
-    // A signal already noted is the one being reported: only a new one ends this wait.
-    if (!pendingEnding() && !waitForInput(inputFd_)) return false;
-    const ssize_t got = ::read(inputFd_, key, keyMode.onTerminal() ? sizeof key : 1);
-    if (got >= 0) return true;
-    if (errno != EINTR) return true;  // an unreadable console counts as the key
-    if (pendingEnding()) return false;
-  }
+  return console_io::readKey();
 }
 
 void Console::waitKey() {

@@ -1,5 +1,6 @@
 // The text console: CP932 text out to the terminal (or a pipe), typed lines and single keys
-// in. Output is buffered and flushed before every read and whenever flush() is called.
+// in, on the process's standard input and output (console_io.h). Output is buffered and
+// flushed before every read and whenever flush() is called.
 // A signal during a read raises the matching Failure; the end of input at a prompt means
 // the console is gone (Ending::kConsoleClosed).
 #pragma once
@@ -12,8 +13,7 @@ namespace kuwake::services {
 
 class Console {
  public:
-  // The descriptors are handed in so that the dialogue can be driven through pipes.
-  Console(int inputFd, int outputFd);
+  Console() = default;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console();
@@ -41,9 +41,7 @@ class Console {
   // False when a signal cut the wait short.
   [[nodiscard]] bool readKey();
 
-  int inputFd_;
-  int outputFd_;
-  std::string pending_;  // terminal bytes not yet written
+  std::string pending_;  // CP932 bytes not yet written
   std::int64_t lastFlushNanoseconds_ = 0;
 };
 

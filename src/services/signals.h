@@ -19,8 +19,4 @@ void installSignalHandlers();
 // Raises Failure::ended for a pending signal; returns when there is none.
 void checkSignals();
 
-// Waits until fd has input (or its end) to read. False when a signal has come, also one
-// that came just before the wait, which a plain blocking read would miss.
-[[nodiscard]] bool waitForInput(int fd);
-
 }  // namespace kuwake::services

@@ -1,11 +1,6 @@
 #include "services/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -13,8 +8,6 @@
 #include "services/byte_blocks.h"
 #include "services/byte_text.h"
 #include "services/failure.h"
-#include "services/locale_codec.h"
-#include "services/os_error.h"
 
 namespace kuwake::services {
 namespace {
@@ -31,35 +24,23 @@ bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
-// The name for a system call that opens or removes a file; a name that cannot name a
-// file on this system is error 55.
-std::string systemNameToOpen(std::string_view name) {
+// A name to open or remove: what no system accepts is error 55 before any system call.
+std::string_view checkedNameToOpen(std::string_view name) {
   if (hasWildcard(name) || name.size() > kMaxNameBytes) {
     throw Failure::fatal(error::kBadFileName, name);
   }
-  std::optional<std::string> systemName = toSystemName(name);
-  if (!systemName) throw Failure::fatal(error::kBadFileName, name);
-  return std::move(*systemName);
-}
-
-[[noreturn]] void failWithErrno(std::string_view name) {
-  throw Failure::fatal(errorCodeFor(errno), name);
-}
-
-void closeDescriptor(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
+  return name;
 }
 
 }  // namespace
 
 // ---- InputFile ----
 
-InputFile::InputFile(int fd, std::string_view name)
-    : fd_(fd), name_(name), buffer_(new char[kReadBufferBytes + kReadBufferPadding]()) {}
+InputFile::InputFile(SystemFile file, std::string_view name)
+    : file_(std::move(file)), name_(name), buffer_(new char[kReadBufferBytes + kReadBufferPadding]()) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : file_(std::move(other.file_)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
@@ -68,8 +49,7 @@ InputFile::InputFile(InputFile&& other) noexcept
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
-    closeDescriptor(fd_);
-    fd_ = std::exchange(other.fd_, -1);
+    file_ = std::move(other.file_);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     pos_ = other.pos_;
@@ -79,13 +59,10 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   return *this;
 }
 
-InputFile::~InputFile() { closeDescriptor(fd_); }
+InputFile::~InputFile() = default;
 
 InputFile InputFile::openForInput(std::string_view name) {
-  const std::string systemName = systemNameToOpen(name);
-  const int fd = ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) failWithErrno(name);
-  return InputFile(fd, name);
+  return InputFile(SystemFile::openToRead(checkedNameToOpen(name)), name);
 }
 
 std::size_t InputFile::refill(std::size_t count) {
@@ -93,13 +70,12 @@ std::size_t InputFile::refill(std::size_t count) {
   end_ -= pos_;
   pos_ = 0;
   while (end_ < count && !eof_) {
-    const ssize_t got = ::read(fd_, buffer_.get() + end_, kReadBufferBytes - end_);
-    if (got < 0) {
-      if (errno == EINTR) continue;  // a signal is seen at the next record, not here
-      failWithErrno(name_);
+    std::size_t got = 0;
+    if (const int code = file_.read(buffer_.get() + end_, kReadBufferBytes - end_, got); code != 0) {
+      throw Failure::fatal(code, name_);
     }
     if (got == 0) eof_ = true;
-    end_ += static_cast<std::size_t>(got);
+    end_ += got;
   }
   return end_ - pos_;
 }
@@ -182,11 +158,11 @@ void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(int fd, std::string_view name)
-    : fd_(fd), name_(name), buffer_(new char[kWriteBufferBytes]) {}
+OutputFile::OutputFile(SystemFile file, std::string_view name)
+    : file_(std::move(file)), name_(name), buffer_(new char[kWriteBufferBytes]) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : file_(std::move(other.file_)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       used_(std::exchange(other.used_, 0)) {}
@@ -194,7 +170,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     close();
-    fd_ = std::exchange(other.fd_, -1);
+    file_ = std::move(other.file_);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     used_ = std::exchange(other.used_, 0);
@@ -203,37 +179,25 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 }
 
 OutputFile::~OutputFile() {
-  if (fd_ < 0) return;
+  if (!file_.isOpen()) return;
   write(std::string_view(&kEndOfFileMark, 1));
-  (void)drain();  // nowhere to report: the program is already ending
-  closeDescriptor(fd_);
+  // Nowhere to report: the program is already ending.
+  (void)drain();
+  (void)file_.close();
 }
 
 OutputFile OutputFile::openForOutput(std::string_view name) {
-  const std::string systemName = systemNameToOpen(name);
-  const int fd = ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) failWithErrno(name);
-  return OutputFile(fd, name);
+  return OutputFile(SystemFile::createNew(checkedNameToOpen(name)), name);
 }
 
 OutputFile OutputFile::replace(std::string_view name) {
-  const std::string systemName = systemNameToOpen(name);
-  if (::unlink(systemName.c_str()) != 0 && errno != ENOENT) failWithErrno(name);
+  removeFileName(checkedNameToOpen(name));
   return openForOutput(name);
 }
 
 int OutputFile::drain() {
   std::size_t done = 0;
-  int failure = 0;
-  while (done < used_) {
-    const ssize_t wrote = ::write(fd_, buffer_.get() + done, used_ - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      failure = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
+  const int failure = file_.write(buffer_.get(), used_, done);
   // Keep only what did not reach the file, so that a retry never writes a byte twice.
   std::memmove(buffer_.get(), buffer_.get() + done, used_ - done);
   used_ -= done;
@@ -241,10 +205,7 @@ int OutputFile::drain() {
 }
 
 void OutputFile::flush() {
-  if (const int failure = drain(); failure != 0) {
-    errno = failure;
-    failWithErrno(name_);
-  }
+  if (const int failure = drain(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -272,19 +233,15 @@ void OutputFile::writeLine(std::string_view text) {
 }
 
 void OutputFile::close() {
-  if (fd_ < 0) return;
+  if (!file_.isOpen()) return;
   write(std::string_view(&kEndOfFileMark, 1));
   flush();
-  const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0) failWithErrno(name_);
+  if (const int failure = file_.close(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
 bool fileExists(std::string_view name) {
   if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
-  const std::optional<std::string> systemName = toSystemName(name);
-  if (name.empty() || !systemName) return false;
-  struct stat status {};
-  return ::stat(systemName->c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return !name.empty() && isPlainFile(name);
 }
 
 }  // namespace kuwake::services

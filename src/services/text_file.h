@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/system_file.h"
+
 namespace kuwake::services {
 
 // The longest line a file may hold; a longer one is error 15.
@@ -51,7 +53,7 @@ class InputFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  InputFile(int fd, std::string_view name);
+  InputFile(SystemFile file, std::string_view name);
   // Makes at least count bytes available from pos_, unless the file ends first; the bytes
   // available. Asked for every record, so the usual answer, "already buffered", is inline.
   [[nodiscard]] std::size_t available(std::size_t count) {
@@ -82,7 +84,7 @@ class InputFile {
   [[nodiscard]] std::string_view readRecordViewFromFile();
   [[noreturn]] void failLineTooLong() const;
 
-  int fd_ = -1;
+  SystemFile file_;
   std::string name_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
@@ -112,12 +114,12 @@ class OutputFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  OutputFile(int fd, std::string_view name);
+  OutputFile(SystemFile file, std::string_view name);
   void flush();
-  // Writes the buffer out; returns 0 or the errno of the failed write.
+  // Writes the buffer out; returns 0 or the error code of the failed write.
   [[nodiscard]] int drain();
 
-  int fd_ = -1;
+  SystemFile file_;
   std::string name_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
