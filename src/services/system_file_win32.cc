@@ -1,0 +1,137 @@
+#include "services/system_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "services/failure.h"
+#include "services/os_error.h"
+#include "services/wide_text.h"
+
+namespace kuwake::services {
+namespace {
+
+HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+[[noreturn]] void failWithLastError(std::string_view name) {
+  throw Failure::fatal(errorCodeFor(static_cast<int>(GetLastError())), name);
+}
+
+// The name for the W functions, or nothing when it is not CP932. One whose full path passes
+// MAX_PATH goes in the long form (\\?\), so that a name the program accepts is never cut
+// short by the system's old limit.
+std::optional<std::wstring> systemNameFor(std::string_view name) {
+  std::optional<std::wstring> wide = wideFromCp932(name);
+  if (!wide || wide->empty()) return std::nullopt;
+  const DWORD needed = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+  if (needed < MAX_PATH) return wide;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(wide->c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return wide;
+  full.resize(length);
+  if (full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::wstring systemNameOf(std::string_view name) {
+  std::optional<std::wstring> systemName = systemNameFor(name);
+  if (!systemName) throw Failure::fatal(error::kBadFileName, name);
+  return std::move(*systemName);
+}
+
+// Only a file on a disk is a file here: a device name (CON, NUL, COM1 ...) is a bad name.
+std::intptr_t diskFileOrFail(HANDLE handle, std::string_view name) {
+  if (handle == INVALID_HANDLE_VALUE) failWithLastError(name);
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    throw Failure::fatal(error::kBadFileName, name);
+  }
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+// The most one ReadFile or WriteFile call is given.
+constexpr std::size_t kMaxTransfer = 1U << 30;
+
+}  // namespace
+
+SystemFile::SystemFile(SystemFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, kClosed)) {}
+
+SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
+  if (this != &other) {
+    (void)close();
+    handle_ = std::exchange(other.handle_, kClosed);
+  }
+  return *this;
+}
+
+SystemFile::~SystemFile() { (void)close(); }
+
+SystemFile SystemFile::openToRead(std::string_view name) {
+  const HANDLE handle = CreateFileW(systemNameOf(name).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  return SystemFile(diskFileOrFail(handle, name));
+}
+
+SystemFile SystemFile::createNew(std::string_view name) {
+  // CREATE_NEW fails on any existing name; with FILE_FLAG_OPEN_REPARSE_POINT a link at the
+  // name is the name itself, never what it points to.
+  const HANDLE handle =
+      CreateFileW(systemNameOf(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return SystemFile(diskFileOrFail(handle, name));
+}
+
+int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) noexcept {
+  DWORD n = 0;
+  got = 0;
+  if (!ReadFile(handleOf(handle_), bytes, static_cast<DWORD>(std::min(size, kMaxTransfer)), &n,
+                nullptr)) {
+    const DWORD failure = GetLastError();
+    return failure == ERROR_HANDLE_EOF ? 0 : errorCodeFor(static_cast<int>(failure));
+  }
+  got = n;
+  return 0;
+}
+
+int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept {
+  wrote = 0;
+  while (wrote < size) {
+    DWORD n = 0;
+    if (!WriteFile(handleOf(handle_), bytes + wrote,
+                   static_cast<DWORD>(std::min(size - wrote, kMaxTransfer)), &n, nullptr)) {
+      return errorCodeFor(static_cast<int>(GetLastError()));
+    }
+    wrote += n;
+  }
+  return 0;
+}
+
+int SystemFile::close() noexcept {
+  if (handle_ == kClosed) return 0;
+  const HANDLE handle = handleOf(std::exchange(handle_, kClosed));
+  return CloseHandle(handle) ? 0 : errorCodeFor(static_cast<int>(GetLastError()));
+}
+
+void removeFileName(std::string_view name) {
+  // DeleteFileW removes a link itself; a read-only file stays and is error 75.
+  if (DeleteFileW(systemNameOf(name).c_str())) return;
+  const DWORD failure = GetLastError();
+  if (failure != ERROR_FILE_NOT_FOUND && failure != ERROR_PATH_NOT_FOUND) {
+    throw Failure::fatal(errorCodeFor(static_cast<int>(failure)), name);
+  }
+}
+
+bool isPlainFile(std::string_view name) {
+  const std::optional<std::wstring> systemName = systemNameFor(name);
+  if (!systemName) return false;
+  const DWORD attributes = GetFileAttributesW(systemName->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+}  // namespace kuwake::services
