@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace kuwake::testing {
 namespace {
@@ -48,7 +49,16 @@ bool dropPermissionOverrides() {
   ::setenv("LANG", options.locale.c_str(), 1);
   ::unsetenv("LC_ALL");
   ::unsetenv("LC_CTYPE");
-  ::execl(KUWAKE_BINARY, KUWAKE_BINARY, static_cast<char*>(nullptr));
+  if (options.command.empty()) {
+    ::execl(KUWAKE_BINARY, KUWAKE_BINARY, static_cast<char*>(nullptr));
+  } else {
+    std::vector<char*> arguments;
+    for (const std::string& argument : options.command) {
+      arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    ::execv(arguments.front(), arguments.data());
+  }
   _exit(127);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kuwake::testing {
 
@@ -26,6 +27,9 @@ struct ProgramOptions {
   // Makes permission bits hold for the program even when the tests run as root: it runs
   // without the capabilities that pass them (as root it then has the owner's rights only).
   bool obeyPermissions = false;
+  // A command to start instead of this build's program, with its arguments: the Windows
+  // build under wine, say.
+  std::vector<std::string> command;
 };
 
 // Runs the program in folder with input on its standard input, to its end.
