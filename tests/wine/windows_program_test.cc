@@ -2,10 +2,20 @@
 // every file either leaves behind byte for byte (the report under one name, as the two
 // stamps differ), the exit status, and the console text once decoded (the Linux program
 // writes UTF-8 for its locale, the Windows one CP932 bytes to a pipe).
+#include <signal.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,6 +86,195 @@ TEST(WindowsProgram, ExampleInModeOneAndModeNineGivesTheLinuxBytes) {
   EXPECT_EQ(windows.exitStatus, 0);
   EXPECT_NE(windows.console.find("住所録_x.csvを見てください。"), std::string::npos);
   EXPECT_NE(utf8(windows.files.at("変換結果.TXT")).find("データ総数  57 "), std::string::npos);
+}
+
+// A few thousand records over the example's complete table: towns of every ward, split
+// towns with lot numbers on either side of their boundaries, wards already present,
+// 美原町, full-width digits, other cities, 堺市 twice, and junk bytes (NUL, lone LF, a
+// lead byte without its trail, 0x1A) inside records.
+std::string generatedCorpus(std::size_t records) {
+  std::vector<std::string> towns;
+  {
+    std::string table = readBytes(kExample / "変換テーブル.DAT");
+    std::size_t start = 0;
+    for (std::size_t cr; (cr = table.find('\r', start)) != std::string::npos; start = cr + 2) {
+      std::string line = table.substr(start, cr - start);
+      if (!line.empty() && line.front() != ';') towns.push_back(line);
+    }
+  }
+  const std::vector<std::string> splitTowns = {cp932("八田寺町"), cp932("小代"), cp932("三原台"),
+                                               cp932("竹城台"), cp932("太平寺"),
+                                               cp932("東上野芝町")};
+  const std::vector<std::string> junk = {std::string(1, '\0'), "\n", "\x88", "\x1A", "\xFF"};
+  const std::string city = cp932("大阪府堺市");
+  std::mt19937 random(20261218);
+  const auto pick = [&](const std::vector<std::string>& from) {
+    return from[random() % from.size()];
+  };
+  const auto lot = [&] {
+    std::string text = std::to_string(random() % 6 + 1) + "-" + std::to_string(random() % 40 + 1);
+    if (random() % 4 == 0) text = cp932("２丁目") + std::to_string(random() % 30 + 1);
+    return text;
+  };
+  std::string corpus;
+  for (std::size_t n = 0; n < records; ++n) {
+    std::string record = std::to_string(n) + ",";
+    switch (random() % 8) {
+      case 0: record += city + pick(splitTowns) + lot(); break;
+      case 1: record += city + cp932("北区") + pick(towns) + lot(); break;
+      case 2: record += city + cp932("美原町黒山") + lot(); break;
+      case 3: record += cp932("大阪市北区梅田") + lot(); break;
+      case 4: record += city + cp932("未知町") + lot(); break;
+      case 5: record += city + pick(towns) + lot() + "," + city + pick(towns); break;
+      default: record += city + pick(towns) + lot(); break;
+    }
+    if (random() % 10 == 0) record.insert(random() % record.size(), pick(junk));
+    corpus += record + (random() % 5 == 0 ? "\r" : "\r\n");
+  }
+  return corpus + "\x1A";
+}
+
+TEST(WindowsProgram, GeneratedCorpusGivesTheLinuxBytes) {
+  TempFolder folder;
+  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  writeBytes(folder / "corpus.csv", generatedCorpus(5000));
+  expectSameOutcome(folder.path(), "1\ncorpus.csv\n\n");
+}
+
+// Japanese names, a Japanese folder, the longest names, a missing table and a folder
+// given as a source name: the same files, texts and statuses as the Linux build.
+TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
+  TempFolder folder;
+  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  fs::create_directory(folder / "作業フォルダ");
+  fs::copy(kExample / "住所録.csv", folder / "作業フォルダ" / "得意先 名簿.csv");
+  // ASCII folders, so that a name of n bytes is n bytes in every codeset.
+  const std::string folders = "d/" + std::string(128, 'e');
+  fs::create_directories(folder / folders);
+  const auto nameOf = [&](std::size_t bytes) {
+    return folders + "/" + std::string(bytes - folders.size() - 5, 'n') + ".csv";
+  };
+  for (const std::size_t bytes : {256, 260, 261}) {
+    ASSERT_EQ(nameOf(bytes).size(), bytes);
+    fs::copy(kExample / "取引先.csv", folder / nameOf(bytes));
+  }
+  writeBytes(folder / "作業フォルダ" / "一覧.txt",
+             cp932("作業フォルダ/得意先 名簿.csv\r\n住所録.csv\r\n"));
+  // A typed name keeps at most 255 bytes: the longest names come from list files.
+  for (const std::size_t bytes : {256, 260, 261}) {
+    writeBytes(folder / ("list" + std::to_string(bytes) + ".txt"), nameOf(bytes) + "\r\n");
+  }
+  for (const std::string_view answers : {
+           "1\n作業フォルダ/得意先 名簿.csv\n\n",
+           "9\n作業フォルダ/一覧.txt\n\n",
+           "1\n作業フォルダ\n住所録.csv\n\n",  // a folder: asked again
+           "9\nlist256.txt\n\n",  // its outputs have 260 bytes
+           "9\nlist260.txt\n\n",  // its outputs pass 260 bytes: 55
+           "9\nlist261.txt\n\n",  // 55 at the opening
+       }) {
+    expectSameOutcome(folder.path(), std::string(answers));
+  }
+  fs::remove(folder / "変換テーブル.DAT");
+  expectSameOutcome(folder.path(), "\n");  // 63 before the first prompt
+}
+
+// kuwake.exe under wine with its standard input and output on pipes that this test holds.
+class WinePipeSession {
+ public:
+  explicit WinePipeSession(const fs::path& folder) {
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
+      throw std::runtime_error("pipe");
+    }
+    ProgramOptions options;
+    options.command = {KUWAKE_WINE_RUNNER, KUWAKE_WINDOWS_PROGRAM};
+    child_ = startProgram(folder, toChild[0], fromChild[1], options);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    input_ = toChild[1];
+    output_ = fromChild[0];
+  }
+  WinePipeSession(const WinePipeSession&) = delete;
+  WinePipeSession& operator=(const WinePipeSession&) = delete;
+  ~WinePipeSession() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      ::waitpid(child_, nullptr, 0);
+    }
+    ::close(input_);
+    ::close(output_);
+  }
+
+  void type(const std::string& utf8Text) {
+    const std::string bytes = cp932(utf8Text);
+    ASSERT_EQ(::write(input_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Reads until the console text (decoded) holds text; false at the end of the output.
+  bool waitFor(const std::string& text) {
+    while (utf8(output).find(text) == std::string::npos) {
+      char chunk[4096];
+      const ssize_t got = ::read(output_, chunk, sizeof chunk);
+      if (got <= 0) return false;
+      output.append(chunk, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+  void interrupt() const { ::kill(child_, SIGINT); }
+  // Reads the rest of the output, then the exit status.
+  int finish() {
+    (void)waitFor("\x01never");
+    int waitStatus = 0;
+    ::waitpid(std::exchange(child_, -1), &waitStatus, 0);
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  }
+
+  std::string output;  // CP932, as written
+
+ private:
+  pid_t child_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+};
+
+TEST(WindowsProgram, CtrlCAtAPromptShowsTheStopTextAndEnds130) {
+  TempFolder folder;
+  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  WinePipeSession session(folder.path());
+  ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル "));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // inside its read by now
+  session.interrupt();
+  ASSERT_TRUE(session.waitFor("任意のキーを押してください"));
+  session.type("k");
+  EXPECT_EQ(session.finish(), 130);
+  EXPECT_EQ(utf8(session.output),
+            "(1)ファイル名を指定  [9]ファイル名一覧ファイル \n中断しました KUWAKE[200行] \n"
+            "任意のキーを押してください\n");
+  EXPECT_TRUE(reportFilesIn(folder.path()).empty());
+}
+
+TEST(WindowsProgram, CtrlCDuringARunKeepsWholeRecordsAndTheMark) {
+  TempFolder folder;
+  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  const std::string corpus = generatedCorpus(400'000);
+  writeBytes(folder / "big.csv", corpus);
+  WinePipeSession session(folder.path());
+  session.type("1\nbig.csv\n");
+  ASSERT_TRUE(session.waitFor("big.csv 変換中....."));
+  session.interrupt();
+  ASSERT_TRUE(session.waitFor("任意のキーを押してください"));
+  session.type("k");
+  EXPECT_EQ(session.finish(), 130);
+  EXPECT_NE(utf8(session.output).find("中断しました KUWAKE[430行] "), std::string::npos);
+
+  // What was written is a whole-record beginning of the full conversion, then 0x1A.
+  const std::string part = readBytes(folder / "big_NEW.csv");
+  ASSERT_TRUE(part.ends_with("\r\n\x1A")) << part.size() << " bytes";
+  const Outcome full = runOnCopy(folder.path(), "1\nbig.csv\n\n", false, "C.UTF-8");
+  const std::string& whole = full.files.at("big_NEW.csv");
+  EXPECT_LT(part.size(), whole.size());
+  EXPECT_EQ(whole.substr(0, part.size() - 1), part.substr(0, part.size() - 1));
+  EXPECT_TRUE(readBytes(folder / "big_x.csv").ends_with("\x1A"));
 }
 
 }  // namespace
