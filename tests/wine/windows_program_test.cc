@@ -254,13 +254,15 @@ TEST(WindowsProgram, CtrlCAtAPromptShowsTheStopTextAndEnds130) {
 }
 
 TEST(WindowsProgram, CtrlCDuringARunKeepsWholeRecordsAndTheMark) {
+  TempFolder input;
+  fs::copy(kExample / "変換テーブル.DAT", input.path());
+  // Long enough under wine for the interrupt to land well inside the run.
+  writeBytes(input / "big.csv", generatedCorpus(1'500'000));
   TempFolder folder;
-  fs::copy(kExample / "変換テーブル.DAT", folder.path());
-  const std::string corpus = generatedCorpus(400'000);
-  writeBytes(folder / "big.csv", corpus);
+  fs::copy(input.path(), folder.path(), fs::copy_options::recursive);
   WinePipeSession session(folder.path());
   session.type("1\nbig.csv\n");
-  ASSERT_TRUE(session.waitFor("big.csv 変換中....."));
+  ASSERT_TRUE(session.waitFor("big.csv 変換中."));
   session.interrupt();
   ASSERT_TRUE(session.waitFor("任意のキーを押してください"));
   session.type("k");
@@ -270,7 +272,7 @@ TEST(WindowsProgram, CtrlCDuringARunKeepsWholeRecordsAndTheMark) {
   // What was written is a whole-record beginning of the full conversion, then 0x1A.
   const std::string part = readBytes(folder / "big_NEW.csv");
   ASSERT_TRUE(part.ends_with("\r\n\x1A")) << part.size() << " bytes";
-  const Outcome full = runOnCopy(folder.path(), "1\nbig.csv\n\n", false, "C.UTF-8");
+  const Outcome full = runOnCopy(input.path(), "1\nbig.csv\n\n", false, "C.UTF-8");
   const std::string& whole = full.files.at("big_NEW.csv");
   EXPECT_LT(part.size(), whole.size());
   EXPECT_EQ(whole.substr(0, part.size() - 1), part.substr(0, part.size() - 1));
