@@ -29,19 +29,6 @@ std::string systemNameOf(std::string_view name) {
 
 }  // namespace
 
-SystemFile::SystemFile(SystemFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kClosed)) {}
-
-SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
-  if (this != &other) {
-    (void)close();
-    handle_ = std::exchange(other.handle_, kClosed);
-  }
-  return *this;
-}
-
-SystemFile::~SystemFile() { (void)close(); }
-
 SystemFile SystemFile::openToRead(std::string_view name) {
   const int fd = ::open(systemNameOf(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) failWithErrno(name);

@@ -57,19 +57,6 @@ constexpr std::size_t kMaxTransfer = 1U << 30;
 
 }  // namespace
 
-SystemFile::SystemFile(SystemFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kClosed)) {}
-
-SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
-  if (this != &other) {
-    (void)close();
-    handle_ = std::exchange(other.handle_, kClosed);
-  }
-  return *this;
-}
-
-SystemFile::~SystemFile() { (void)close(); }
-
 SystemFile SystemFile::openToRead(std::string_view name) {
   const HANDLE handle = CreateFileW(systemNameOf(name).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
