@@ -85,6 +85,33 @@ PipeRead nextInputByte(HANDLE input, Connection connection, char& byte) {
   return readByte(input, byte) ? PipeRead::kByte : PipeRead::kEnded;
 }
 
+bool isEnterKey(const INPUT_RECORD& record) {
+  return record.EventType == KEY_EVENT && record.Event.KeyEvent.wVirtualKeyCode == VK_RETURN;
+}
+
+// After a console event ended a line read, wine's console (unlike Windows') still holds
+// the read and would take the next keys into it. An Enter put into the input completes
+// that leftover read; where no read is left (Windows), the Enter is taken out again, so
+// that it never counts as the key the stop message waits for.
+void endLeftoverConsoleRead(HANDLE input) {
+  INPUT_RECORD enter[2]{};
+  for (int k = 0; k < 2; ++k) {
+    enter[k].EventType = KEY_EVENT;
+    enter[k].Event.KeyEvent.bKeyDown = k == 0;
+    enter[k].Event.KeyEvent.wRepeatCount = 1;
+    enter[k].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    enter[k].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  DWORD count = 0;
+  if (!WriteConsoleInputW(input, enter, 2, &count)) return;
+  Sleep(50);
+  INPUT_RECORD waiting[2]{};
+  if (PeekConsoleInputW(input, waiting, 2, &count) && count == 2 && isEnterKey(waiting[0]) &&
+      isEnterKey(waiting[1])) {
+    ReadConsoleInputW(input, waiting, 2, &count);
+  }
+}
+
 std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBytes) {
   // What is kept of a typed line before conversion; the rest of a longer one is read and
   // dropped.
@@ -103,6 +130,7 @@ std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBy
     if (!read || got == 0) {
       // Ctrl+C ends the read, and its handler runs on another thread: give it a moment.
       WaitForSingleObject(consoleEventHandle(), 200);
+      if (pendingEnding()) endLeftoverConsoleRead(input);
       checkSignals();
       if (!gotAny) return std::nullopt;
       break;

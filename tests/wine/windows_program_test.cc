@@ -279,5 +279,80 @@ TEST(WindowsProgram, CtrlCDuringARunKeepsWholeRecordsAndTheMark) {
   EXPECT_TRUE(readBytes(folder / "big_x.csv").ends_with("\x1A"));
 }
 
+// The console window wine makes on a pseudo-terminal: what it shows, less its cursor and
+// colour sequences.
+std::string screenText(const std::string& screen) {
+  std::string text;
+  for (std::size_t at = 0; at < screen.size(); ++at) {
+    if (screen[at] == '\x1B') {
+      if (at + 1 < screen.size() && screen[at + 1] == '[') {
+        const std::size_t start = at + 2;
+        at = start;
+        while (at < screen.size() && !(screen[at] >= '@' && screen[at] <= '~')) ++at;
+        // Blanks come as moves of the cursor to the right.
+        if (at < screen.size() && screen[at] == 'C') {
+          text.append(at > start ? std::stoul(screen.substr(start, at - start)) : 1, ' ');
+        }
+      } else if (at + 1 < screen.size() && screen[at + 1] == ']') {
+        while (at < screen.size() && screen[at] != '\x07') ++at;  // a window title
+      }
+      continue;
+    }
+    if (screen[at] != '\r') text += screen[at];
+  }
+  return text;
+}
+
+// Wine's console sets the terminal's mode when a read starts, which drops keys typed before
+// it: the tests type only once the program has had time to start its read.
+void typeWhenReading(TerminalSession& session, std::string_view keys) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session.type(keys);
+}
+
+ProgramOptions windowsOnTerminal() {
+  ProgramOptions options;
+  options.command = {KUWAKE_WINE_RUNNER, KUWAKE_WINDOWS_PROGRAM};
+  return options;
+}
+
+// A Japanese name typed into the console window reaches the file; the closing key is
+// read from the console's input events and never echoed.
+TEST(WindowsProgram, ConsoleWindowReadsTypedNamesAndAKeyWithoutEcho) {
+  TempFolder folder;
+  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  TerminalSession session(folder.path(), windowsOnTerminal());
+  ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル"));
+  typeWhenReading(session, "1\r");
+  ASSERT_TRUE(session.waitFor("変換元ファイル名="));
+  typeWhenReading(session, "住所録.csv\r");
+  ASSERT_TRUE(session.waitFor("何かキーを押してください"));
+  const std::size_t beforeKey = screenText(session.screen()).size();
+  typeWhenReading(session, "z");
+  EXPECT_EQ(session.waitForExit(), 0);
+  const std::string screen = screenText(session.screen());
+  EXPECT_NE(screen.find("住所録.csv 変換中.."), std::string::npos) << screen;
+  EXPECT_EQ(screen.find('z', beforeKey), std::string::npos) << screen;
+  EXPECT_EQ(readBytes(folder / "住所録_NEW.csv"),
+            runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+}
+
+// Ctrl+C typed at the prompt: the handler ends the console read (wine's console, unlike
+// Windows', would keep reading), and the stop text and key follow; the key is not taken
+// by what is left of the line read.
+TEST(WindowsProgram, CtrlCTypedInTheConsoleWindowStopsThePrompt) {
+  TempFolder folder;
+  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  TerminalSession session(folder.path(), windowsOnTerminal());
+  ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル"));
+  typeWhenReading(session, "\x03");
+  ASSERT_TRUE(session.waitFor("任意のキーを押してください")) << screenText(session.screen());
+  typeWhenReading(session, "k");
+  EXPECT_EQ(session.waitForExit(), 130);
+  // (Wine's console draws a blank at a line's end as an erase to the end.)
+  EXPECT_NE(screenText(session.screen()).find("\n中断しました KUWAKE[200行]\n任意のキーを押してください"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace kuwake::testing
