@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -176,6 +177,72 @@ TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
   }
   fs::remove(folder / "変換テーブル.DAT");
   expectSameOutcome(folder.path(), "\n");  // 63 before the first prompt
+}
+
+// The entry names of a zip file's central directory, with their general-purpose flags.
+std::map<std::string, unsigned> zipEntries(const std::string& zip) {
+  const auto number = [&](std::size_t at, int bytes) {
+    unsigned value = 0;
+    for (int k = bytes - 1; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(zip[at + k]);
+    return value;
+  };
+  const std::size_t end = zip.rfind("PK\x05\x06");
+  std::map<std::string, unsigned> entries;
+  if (end == std::string::npos) return entries;
+  std::size_t at = number(end + 16, 4);
+  for (unsigned n = number(end + 10, 2); n > 0 && zip.compare(at, 4, "PK\x01\x02") == 0; --n) {
+    const unsigned nameLength = number(at + 28, 2);
+    entries[zip.substr(at + 46, nameLength)] = number(at + 8, 2);
+    at += 46 + nameLength + number(at + 30, 2) + number(at + 32, 2);
+  }
+  return entries;
+}
+
+// The package an operator unzips: the program, the complete table, the example and the
+// README, Japanese names flagged as UTF-8; and the program runs where it was unzipped.
+TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
+  const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
+  const std::map<std::string, unsigned> entries = zipEntries(readBytes(zip));
+  const std::vector<std::string> files = {"kuwake.exe", "README.txt", "変換テーブル.DAT",
+                                          "住所録.csv", "取引先.csv", "一覧.txt"};
+  for (const std::string& file : files) {
+    ASSERT_EQ(entries.count("kuwake/" + file), 1u) << file;
+    const bool ascii = std::all_of(file.begin(), file.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    EXPECT_EQ((entries.at("kuwake/" + file) & 0x800) != 0, !ascii) << file;  // the UTF-8 flag
+  }
+  TempFolder folder;
+  const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
+                            KUWAKE_CMAKE + "' -E tar xf '" + zip.string() + "'";
+  ASSERT_EQ(std::system(unzip.c_str()), 0);
+  const fs::path unzipped = folder / "kuwake";
+  EXPECT_EQ(readBytes(unzipped / "変換テーブル.DAT"), readBytes(kExample / "変換テーブル.DAT"));
+  EXPECT_EQ(readBytes(unzipped / "kuwake.exe"), readBytes(KUWAKE_WINDOWS_PROGRAM));
+  const std::string readme = readBytes(unzipped / "README.txt");
+  EXPECT_TRUE(readme.starts_with("\xEF\xBB\xBF"));
+  EXPECT_EQ(readme.find("\n"), readme.find("\r\n") + 1);  // lines end in CR LF
+  ProgramOptions options;
+  options.command = {KUWAKE_WINE_RUNNER, (unzipped / "kuwake.exe").string()};
+  const ProgramResult result = runProgram(unzipped, cp932("9\n一覧.txt\n\n"), options);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(readBytes(unzipped / "住所録_NEW.csv"),
+            runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+}
+
+// Windows will not delete a read-only file: a read-only earlier output stops the run with
+// 75 and stays as it was.
+TEST(WindowsProgram, ReadOnlyEarlierOutputIsError75) {
+  TempFolder folder;
+  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  writeBytes(folder / "住所録_NEW.csv", "earlier");
+  fs::permissions(folder / "住所録_NEW.csv", fs::perms::owner_read | fs::perms::group_read);
+  ProgramOptions options;
+  options.command = {KUWAKE_WINE_RUNNER, KUWAKE_WINDOWS_PROGRAM};
+  const ProgramResult result = runProgram(folder.path(), cp932("1\n住所録.csv\n\n"), options);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(utf8(result.output).find("KUWAKE [410行]:エラー[75]\n"), std::string::npos)
+      << utf8(result.output);
+  EXPECT_EQ(readBytes(folder / "住所録_NEW.csv"), "earlier");
 }
 
 // kuwake.exe under wine with its standard input and output on pipes that this test holds.
