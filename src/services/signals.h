@@ -1,8 +1,9 @@
-// Interrupt (SIGINT), hangup (SIGHUP) and terminate (SIGTERM). The handlers only note the
-// signal and put the terminal back; the program sees the note at its next check, at the
-// latest once per record, per table line and per list line, and a blocking read returns
-// at once because no read is restarted. SIGXFSZ is ignored so that a file-size limit
-// shows as a failed write (error 67) instead of killing the program.
+// Interrupt (SIGINT), hangup (SIGHUP) and terminate (SIGTERM); on Windows the console's
+// Ctrl+C and Ctrl+Break, its closing, log-off and shut-down, which end the program as those
+// do. The handlers only note the event (and put the terminal back); the program sees the
+// note at its next check, at the latest once per record, per table line and per list line,
+// and a blocking read returns at once because no read is restarted. SIGXFSZ is ignored so
+// that a file-size limit shows as a failed write (error 67) instead of killing the program.
 #pragma once
 
 #include <optional>
