@@ -33,6 +33,13 @@ namespace fs = std::filesystem;
 
 const fs::path kExample = fs::path(KUWAKE_SOURCE_DIR) / "example";
 
+// Options that start kuwake.exe under wine instead of this build's program.
+ProgramOptions windowsProgram(const std::string& exe = KUWAKE_WINDOWS_PROGRAM) {
+  ProgramOptions options;
+  options.command = {KUWAKE_WINE_RUNNER, exe};
+  return options;
+}
+
 // What one execution leaves: its status, its console text (UTF-8) and every file in its
 // folder by relative name, the report as "変換結果.TXT".
 struct Outcome {
@@ -59,9 +66,8 @@ Outcome runOnCopy(const fs::path& from, const std::string& answers, bool windows
                   const std::string& locale) {
   TempFolder folder;
   fs::copy(from, folder.path(), fs::copy_options::recursive);
-  ProgramOptions options;
+  ProgramOptions options = windows ? windowsProgram() : ProgramOptions{};
   options.locale = locale;
-  if (windows) options.command = {KUWAKE_WINE_RUNNER, KUWAKE_WINDOWS_PROGRAM};
   const ProgramResult result =
       runProgram(folder.path(), windows ? cp932(answers) : answers, options);
   return {result.exitStatus, windows ? utf8(result.output) : result.output,
@@ -221,9 +227,8 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
   const std::string readme = readBytes(unzipped / "README.txt");
   EXPECT_TRUE(readme.starts_with("\xEF\xBB\xBF"));
   EXPECT_EQ(readme.find("\n"), readme.find("\r\n") + 1);  // lines end in CR LF
-  ProgramOptions options;
-  options.command = {KUWAKE_WINE_RUNNER, (unzipped / "kuwake.exe").string()};
-  const ProgramResult result = runProgram(unzipped, cp932("9\n一覧.txt\n\n"), options);
+  const ProgramResult result = runProgram(unzipped, cp932("9\n一覧.txt\n\n"),
+                                          windowsProgram((unzipped / "kuwake.exe").string()));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(readBytes(unzipped / "住所録_NEW.csv"),
             runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
@@ -236,9 +241,8 @@ TEST(WindowsProgram, ReadOnlyEarlierOutputIsError75) {
   fs::copy(kExample, folder.path(), fs::copy_options::recursive);
   writeBytes(folder / "住所録_NEW.csv", "earlier");
   fs::permissions(folder / "住所録_NEW.csv", fs::perms::owner_read | fs::perms::group_read);
-  ProgramOptions options;
-  options.command = {KUWAKE_WINE_RUNNER, KUWAKE_WINDOWS_PROGRAM};
-  const ProgramResult result = runProgram(folder.path(), cp932("1\n住所録.csv\n\n"), options);
+  const ProgramResult result =
+      runProgram(folder.path(), cp932("1\n住所録.csv\n\n"), windowsProgram());
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_NE(utf8(result.output).find("KUWAKE [410行]:エラー[75]\n"), std::string::npos)
       << utf8(result.output);
@@ -254,9 +258,7 @@ class WinePipeSession {
     if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
       throw std::runtime_error("pipe");
     }
-    ProgramOptions options;
-    options.command = {KUWAKE_WINE_RUNNER, KUWAKE_WINDOWS_PROGRAM};
-    child_ = startProgram(folder, toChild[0], fromChild[1], options);
+    child_ = startProgram(folder, toChild[0], fromChild[1], windowsProgram());
     ::close(toChild[0]);
     ::close(fromChild[1]);
     input_ = toChild[1];
@@ -377,18 +379,12 @@ void typeWhenReading(TerminalSession& session, std::string_view keys) {
   session.type(keys);
 }
 
-ProgramOptions windowsOnTerminal() {
-  ProgramOptions options;
-  options.command = {KUWAKE_WINE_RUNNER, KUWAKE_WINDOWS_PROGRAM};
-  return options;
-}
-
 // A Japanese name typed into the console window reaches the file; the closing key is
 // read from the console's input events and never echoed.
 TEST(WindowsProgram, ConsoleWindowReadsTypedNamesAndAKeyWithoutEcho) {
   TempFolder folder;
   fs::copy(kExample, folder.path(), fs::copy_options::recursive);
-  TerminalSession session(folder.path(), windowsOnTerminal());
+  TerminalSession session(folder.path(), windowsProgram());
   ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル"));
   typeWhenReading(session, "1\r");
   ASSERT_TRUE(session.waitFor("変換元ファイル名="));
@@ -410,7 +406,7 @@ TEST(WindowsProgram, ConsoleWindowReadsTypedNamesAndAKeyWithoutEcho) {
 TEST(WindowsProgram, CtrlCTypedInTheConsoleWindowStopsThePrompt) {
   TempFolder folder;
   fs::copy(kExample, folder.path(), fs::copy_options::recursive);
-  TerminalSession session(folder.path(), windowsOnTerminal());
+  TerminalSession session(folder.path(), windowsProgram());
   ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル"));
   typeWhenReading(session, "\x03");
   ASSERT_TRUE(session.waitFor("任意のキーを押してください")) << screenText(session.screen());
