@@ -206,5 +206,21 @@ TEST(BatchConversion, FatalErrorGoesToStandardErrorWithoutAKeyWait) {
   EXPECT_EQ(folder.readText("a_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
 }
 
+TEST(BatchConversion, InterruptGoesToStandardErrorWithoutAKeyWait) {
+  KuwakeFolder folder;
+  std::string records;
+  for (int i = 0; i < 1000000; ++i) records += "大阪府堺市三原台2-11-7\r\n";
+  folder.writeText("big.csv", records);
+  ProgramOptions options = withArguments({"big.csv"});
+  options.interruptAfter = "big.csv 変換中.";
+  const ProgramResult result = runProgram(folder.path(), "", options);
+  EXPECT_EQ(result.exitStatus, 130);
+  EXPECT_EQ(result.errors, "\n中断しました KUWAKE[430行] \n");
+  EXPECT_TRUE(result.output.starts_with("big.csv 変換中.")) << result.output.substr(0, 40);
+  EXPECT_EQ(result.output.find("変換終了"), std::string::npos);
+  EXPECT_EQ(reportFilesIn(folder.path()).size(), 1u);
+  EXPECT_TRUE(readBytes(folder / "big_NEW.csv").ends_with("\r\n\x1A"));
+}
+
 }  // namespace
 }  // namespace kuwake::testing

@@ -79,7 +79,9 @@ pid_t startWithErrors(const std::filesystem::path& folder, int inputFd, int outp
 }
 
 // Reads the two pipes to their ends, or until the deadline; false on the deadline.
-bool readOutputs(int outputFd, int errorFd, ProgramResult& result) {
+bool readOutputs(pid_t child, int outputFd, int errorFd, const ProgramOptions& options,
+                 ProgramResult& result) {
+  bool interrupted = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
   pollfd fds[2]{{outputFd, POLLIN, 0}, {errorFd, POLLIN, 0}};
   std::string* sinks[2]{&result.output, &result.errors};
@@ -98,6 +100,11 @@ bool readOutputs(int outputFd, int errorFd, ProgramResult& result) {
         continue;
       }
       sinks[i]->append(chunk, static_cast<std::size_t>(got));
+      if (options.interruptAfter && !interrupted &&
+          result.output.find(*options.interruptAfter) != std::string::npos) {
+        interrupted = true;
+        ::kill(child, SIGINT);
+      }
     }
   }
   return true;
@@ -136,7 +143,7 @@ ProgramResult runProgram(const std::filesystem::path& folder, std::string_view i
     if (close) ::close(fd);
   });
   ProgramResult result;
-  const bool ended = readOutputs(fromChild[0], errorsFromChild[0], result);
+  const bool ended = readOutputs(child, fromChild[0], errorsFromChild[0], options, result);
   if (!ended) ::kill(child, SIGKILL);
   ::close(fromChild[0]);
   if (errorsFromChild[0] >= 0) ::close(errorsFromChild[0]);

@@ -36,6 +36,8 @@ struct ProgramOptions {
   // Standard input stays open after the input until the program ends, so that a wait
   // for a key blocks instead of taking the end of input as the key.
   bool keepInputOpen = false;
+  // Sends SIGINT (as Ctrl+C does) once standard output holds this text.
+  std::optional<std::string> interruptAfter;
 };
 
 // Runs the program in folder with input on its standard input, to its end (killed after
