@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/listed_source.h"
 #include "app/report_name.h"
 #include "run/conversion_run.h"
 #include "run/run_counters.h"
@@ -44,10 +45,7 @@ void convertListedFiles(services::Console& console, run::ConversionRun& conversi
     services::checkSignals();
     list.readRecordLine(sourceName);
     // Each line is a name as it stands, untrimmed; one that names no file is skipped.
-    if (services::fileExists(sourceName)) {
-      conversionRun.convert(sourceName, report, counters);
-      enterLocation(Location::kListReading);
-    }
+    convertListedSource(conversionRun, sourceName, report, counters);
   }
 }
 

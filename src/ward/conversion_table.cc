@@ -14,10 +14,6 @@
 namespace kuwake::ward {
 namespace {
 
-// 変換テーブル.DAT
-constexpr std::string_view kConversionTableFileName =
-    "\x95\xCF\x8A\xB7\x83\x65\x81\x5B\x83\x75\x83\x8B.DAT";
-
 // Only a half-width ';' in the first byte marks a section; whatever follows is not read.
 bool isSectionMark(std::string_view line) { return !line.empty() && line.front() == ';'; }
 
@@ -80,10 +76,10 @@ std::optional<std::size_t> ConversionTable::findFirstEntry(std::string_view town
   }
 }
 
-ConversionTable loadConversionTable() {
+ConversionTable loadConversionTable(std::string_view fileName) {
   services::enterLocation(services::Location::kLoadConversionTable);
   ConversionTable table;
-  services::InputFile file = services::InputFile::openForInput(kConversionTableFileName);
+  services::InputFile file = services::InputFile::openForInput(fileName);
   std::size_t sectionNumber = 0;
   std::string line;
   // The first line is read before any end test, so an empty file fails with 54.

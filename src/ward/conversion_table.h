@@ -56,10 +56,16 @@ class ConversionTable {
   bool endStored_ = false;
 };
 
-// Reads "変換テーブル.DAT" from the current folder: a line beginning with ';' starts the next
-// ward section, every other line (an empty one too) is a town of the current section.
+// "変換テーブル.DAT", the table's name in the current folder (CP932 bytes).
+inline constexpr std::string_view kConversionTableFileName =
+    "\x95\xCF\x8A\xB7\x83\x65\x81\x5B\x83\x75\x83\x8B.DAT";
+
+// Reads the named table ("変換テーブル.DAT" in the current folder unless told): a line
+// beginning with ';' starts the next ward section, every other line (an empty one too) is
+// a town of the current section.
 // Fails with 63 when the file is missing, 54 when it is empty, 15 for a line over 32,767
 // bytes and 9 when the towns and their variants need more than 1000 entries.
-[[nodiscard]] ConversionTable loadConversionTable();
+[[nodiscard]] ConversionTable loadConversionTable(
+    std::string_view fileName = kConversionTableFileName);
 
 }  // namespace kuwake::ward
