@@ -66,7 +66,7 @@ std::vector<std::string> makeRecords(const BenchTable& table, std::size_t count)
 // The tables of the program and the analysis over them.
 struct Analysis {
   explicit Analysis(const BenchTable& table) : conversionTable(loadTable(table)) {}
-  const kuwake::ward::WardNames wardNames = kuwake::ward::builtInWardNames();
+  const kuwake::ward::WardNames& wardNames = kuwake::ward::kWardNames;
   const kuwake::ward::SplitTownRules splitTownRules = kuwake::ward::builtInSplitTownRules();
   const kuwake::ward::ConversionTable conversionTable;
   const kuwake::ward::RecordAnalysis analysis{wardNames, splitTownRules, conversionTable};

@@ -30,10 +30,22 @@ ward::ConversionTable smallTable() {
   const struct {
     std::string_view town;
     std::size_t wardNumber;
-  } lines[] = {{"零番町", 0},        {"遠里小野町", 1}, {"八田寺町", 2}, {"北野田", 3},
-               {"鳳東町", 4},        {"三原台", 5},     {"向ヶ丘町", 5}, {"百舌鳥赤畑町", 6},
-               {"北之町", 6},        {"黒山", 7},       {"上野芝町", 7}, {"八番町", 8},
-               {"", 1},              {"後町", 2}};
+  } lines[] = {
+      {"\x97\xEB\x94\xD4\x92\xAC", 0},                  // 零番町
+      {"\x89\x93\x97\xA2\x8F\xAC\x96\xEC\x92\xAC", 1},  // 遠里小野町
+      {"\x94\xAA\x93\x63\x8E\x9B\x92\xAC", 2},          // 八田寺町
+      {"\x96\x6B\x96\xEC\x93\x63", 3},                  // 北野田
+      {"\x96\x50\x93\x8C\x92\xAC", 4},                  // 鳳東町
+      {"\x8E\x4F\x8C\xB4\x91\xE4", 5},                  // 三原台
+      {"\x8C\xFC\x83\x96\x8B\x75\x92\xAC", 5},          // 向ヶ丘町
+      {"\x95\x53\x90\xE3\x92\xB9\x90\xD4\x94\xA8\x92\xAC", 6},  // 百舌鳥赤畑町
+      {"\x96\x6B\x94\x56\x92\xAC", 6},                  // 北之町
+      {"\x8D\x95\x8E\x52", 7},                          // 黒山
+      {"\x8F\xE3\x96\xEC\x8E\xC5\x92\xAC", 7},          // 上野芝町
+      {"\x94\xAA\x94\xD4\x92\xAC", 8},                  // 八番町
+      {"", 1},
+      {"\x8C\xE3\x92\xAC", 2},                          // 後町
+  };
   for (const auto& line : lines) {
     std::vector<std::string> variants = ward::foldVariants(line.town);
     table.store(std::string(line.town), line.wardNumber);
@@ -42,7 +54,7 @@ ward::ConversionTable smallTable() {
   return table;
 }
 
-const ward::WardNames wardNames = ward::builtInWardNames();
+const ward::WardNames& wardNames = ward::kWardNames;
 const ward::SplitTownRules splitTownRules = ward::builtInSplitTownRules();
 const ward::ConversionTable conversionTable = smallTable();
 const ward::RecordAnalysis analysis(wardNames, splitTownRules, conversionTable);
@@ -80,7 +92,7 @@ std::optional<Edit> editOfCall(const std::string& before, const std::string& aft
   }
   check(before.compare(offset, 6, ward::kMiharaTown) == 0 &&
             after.compare(offset, 6, ward::kMiharaWard) == 0,
-        "an edit in place turns the 美原町 behind the separators into 美原区");
+        "an edit in place turns the Mihara town behind the separators into the ward");
   check(after.substr(0, offset) == before.substr(0, offset) &&
             after.substr(offset + 6) == before.substr(offset + 6),
         "nothing else changes");

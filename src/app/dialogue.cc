@@ -55,7 +55,7 @@ void convertListedFiles(services::Console& console, run::ConversionRun& conversi
 
 ExitStatus runDialogue(services::Console& console) {
   LocationStep step(Location::kStartUp);
-  const ward::WardNames wardNames = ward::builtInWardNames();
+  const ward::WardNames& wardNames = ward::kWardNames;
   const ward::SplitTownRules splitTownRules = ward::builtInSplitTownRules();
   run::RunCounters counters;
   const ward::ConversionTable conversionTable = run::loadConversionTable(kConversionTableFileName);

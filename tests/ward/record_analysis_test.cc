@@ -40,7 +40,7 @@ class RecordAnalysisTest : public ::testing::Test {
     }
   }
 
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
   const ConversionTable table = tableOf({";堺区", "　三原台", ";中区", "八田寺町", ";東区", ";西区", ";南区", "三原台", ";北区",
        ";美原区"});
@@ -82,7 +82,7 @@ TEST_F(RecordAnalysisTest, LeavesWardsAloneAndRenamesMiharaTown) {
 // A matching entry of ward number 0 (before the first section mark) or 8 (after an eighth)
 // names no ward: nothing is inserted, and a later entry of the same town is not consulted.
 TEST(RecordAnalysis, ConvertsNothingForAnEntryThatNamesNoWard) {
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
   const ConversionTable table = tableOf({"前町", ";", "前町", "一町", ";", ";", ";", ";", ";", ";", ";", "八町", "一町"});
   const RecordAnalysis analysis(wardNames, splitTownRules, table);
@@ -127,7 +127,7 @@ struct Edit {
 // it was, insert one ward name right after its 堺市, or turn one 美原町 into 美原区; the
 // loop must end; and undoing the changes must give the source record back.
 TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
   const ConversionTable table = tableOf({"前町", ";", "向ヶ丘町", "三原台", ";", "八田寺町", "北之町", ";", "", "末町", ";", ";",
        ";", "太平寺", ";", ";", "八町"});
@@ -138,7 +138,7 @@ TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
   const std::string miharaWard = cp932("美原区");
   std::vector<std::string> wards;
   for (std::size_t number = 1; number <= WardNames::kWardCount; ++number) {
-    wards.push_back(wardNames.names[number]);
+    wards.emplace_back(wardNames.names[number]);
   }
   std::vector<std::string> towns = {miharaTown};
   for (const char* utf8Town : {"三原台", "八田寺町", "太平寺", "東上野芝町", "向ヶ丘町",
