@@ -51,8 +51,8 @@ int openOutput(const char* name) {
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr,
-                 "usage: kuwake_io_floor SOURCE CONVERTED_BYTES REJECTED_BYTES CONVERTED REJECTED\n");
+    std::fprintf(stderr, "usage: kuwake_io_floor SOURCE CONVERTED_BYTES REJECTED_BYTES "
+                         "CONVERTED REJECTED\n");
     return 2;
   }
   const int source = ::open(argv[1], O_RDONLY | O_CLOEXEC);

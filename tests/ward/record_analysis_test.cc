@@ -42,8 +42,8 @@ class RecordAnalysisTest : public ::testing::Test {
 
   const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
-  const ConversionTable table = tableOf({";堺区", "　三原台", ";中区", "八田寺町", ";東区", ";西区", ";南区", "三原台", ";北区",
-       ";美原区"});
+  const ConversionTable table = tableOf({";堺区", "　三原台", ";中区", "八田寺町", ";東区",
+                                         ";西区", ";南区", "三原台", ";北区", ";美原区"});
   const RecordAnalysis analysis{wardNames, splitTownRules, table};
 };
 
@@ -84,7 +84,8 @@ TEST_F(RecordAnalysisTest, LeavesWardsAloneAndRenamesMiharaTown) {
 TEST(RecordAnalysis, ConvertsNothingForAnEntryThatNamesNoWard) {
   const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
-  const ConversionTable table = tableOf({"前町", ";", "前町", "一町", ";", ";", ";", ";", ";", ";", ";", "八町", "一町"});
+  const ConversionTable table =
+      tableOf({"前町", ";", "前町", "一町", ";", ";", ";", ";", ";", ";", ";", "八町", "一町"});
   const RecordAnalysis analysis(wardNames, splitTownRules, table);
   const struct {
     const char* record;
@@ -129,8 +130,9 @@ struct Edit {
 TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
   const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
-  const ConversionTable table = tableOf({"前町", ";", "向ヶ丘町", "三原台", ";", "八田寺町", "北之町", ";", "", "末町", ";", ";",
-       ";", "太平寺", ";", ";", "八町"});
+  const ConversionTable table = tableOf({"前町", ";", "向ヶ丘町", "三原台", ";", "八田寺町",
+                                         "北之町", ";", "", "末町", ";", ";", ";", "太平寺", ";",
+                                         ";", "八町"});
   const RecordAnalysis analysis(wardNames, splitTownRules, table);
 
   const std::string city = cp932("堺市");
