@@ -147,6 +147,23 @@ void BM_TableLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_TableLookup)->ArgName("entries")->Arg(10)->Arg(1000);
 
+// 1000 long towns of one length that share their first and last eight bytes and differ
+// only in between: a hash of the ends alone puts them all in one probe chain.
+void BM_TableLookupSharedEnds(benchmark::State& state) {
+  kuwake::ward::ConversionTable table;
+  std::vector<std::string> towns;
+  for (std::size_t k = 0; k < 1000; ++k) {
+    towns.push_back("HEADHEAD" + std::to_string(1000 + k) + "TAILTAIL");
+    table.store(towns.back(), 1);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(table.findFirstEntry(towns[k++ % towns.size()]));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableLookupSharedEnds);
+
 }  // namespace
 
 BENCHMARK_MAIN();

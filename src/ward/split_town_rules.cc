@@ -93,23 +93,13 @@ SplitTownRules::SplitTownRules(std::span<const SplitTownRule> rows) : rows_(rows
     });
     if (town == towns_.end()) {
       towns_.push_back(TownRows{rows_[row].townName, {row}});
-      townMarks_ |= markOf(rows_[row].townName);
     } else {
       town->rowIndexes.push_back(row);
     }
   }
 }
 
-std::uint64_t SplitTownRules::markOf(std::string_view townName) {
-  std::size_t key = townName.size();
-  for (std::size_t k = 0; k < std::min<std::size_t>(townName.size(), 2); ++k) {
-    key = key * 31 + static_cast<unsigned char>(townName[k]);
-  }
-  return std::uint64_t{1} << (key % 64);
-}
-
 std::span<const std::size_t> SplitTownRules::rowsOf(std::string_view townName) const {
-  if ((townMarks_ & markOf(townName)) == 0) return {};
   for (const TownRows& town : towns_) {
     // The length and the first byte tell most towns apart without a call.
     if (town.townName.size() == townName.size() && town.townName[0] == townName[0] &&

@@ -42,20 +42,15 @@ class SplitTownRules {
 
  private:
   // The rows of one town, found by the first of them. Every address of 堺市 is looked up
-  // here first, and only a handful of towns have rows, so a town without any must cost a
-  // few length tests, not a comparison with every row.
+  // here first, and only a handful of towns have rows, so a town without any costs a few
+  // length tests, not a comparison with every row.
   struct TownRows {
     std::string_view townName;
     std::vector<std::size_t> rowIndexes;
   };
 
-  // A town's length and first two bytes folded to one of 64 bits: most towns asked about
-  // have no rows and are turned away by one bit test.
-  [[nodiscard]] static std::uint64_t markOf(std::string_view townName);
-
   std::span<const SplitTownRule> rows_;
   std::vector<TownRows> towns_;
-  std::uint64_t townMarks_ = 0;  // the marks of the towns in towns_
 };
 
 // The 28 built-in rows and the end row, data fixed when the program is built.
