@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include "services/locale_codec.h"
-#include "ward/conversion_table.h"
+#include "run/conversion_table_file.h"
 
 namespace kuwake::app {
 namespace {
@@ -20,7 +20,7 @@ CommandLine usageError(std::string_view problem, std::string_view argument) {
 CommandLine readCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine commandLine;
   if (arguments.empty()) return commandLine;
-  commandLine.tableName = ward::kConversionTableFileName;
+  commandLine.tableName = run::kConversionTableFileName;
   std::size_t next = 0;
   while (next < arguments.size()) {
     const std::string_view argument = arguments[next];

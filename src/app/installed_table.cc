@@ -2,7 +2,7 @@
 
 #include "services/location.h"
 #include "services/text_file.h"
-#include "ward/conversion_table.h"
+#include "run/conversion_table_file.h"
 
 namespace kuwake::app {
 
@@ -14,7 +14,7 @@ std::string installedTableNote(const services::Failure& failure) {
   // The folder comes from the build as a literal, which the compiler turns into CP932 like
   // every text of the program.
   const std::string installed =
-      std::string(KUWAKE_DATA_DIR "/") + std::string(ward::kConversionTableFileName);
+      std::string(KUWAKE_DATA_DIR "/") + std::string(run::kConversionTableFileName);
   if (!services::fileExists(installed)) return {};
   return "全町名入りの変換テーブル: " + installed;
 }

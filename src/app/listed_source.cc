@@ -1,14 +1,11 @@
 #include "app/listed_source.h"
 
-#include "services/location.h"
-
 namespace kuwake::app {
 
 bool convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
                          services::OutputFile& report, run::RunCounters& counters) {
   if (!services::fileExists(sourceName)) return false;
   conversionRun.convert(sourceName, report, counters);
-  services::enterLocation(services::Location::kListReading);
   return true;
 }
 
