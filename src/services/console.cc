@@ -1,6 +1,7 @@
 #include "services/console.h"
 
 #include <optional>
+#include <utility>
 
 #include "services/byte_text.h"
 #include "services/clock.h"
@@ -39,7 +40,7 @@ void Console::printLine(std::string_view text) {
 }
 
 void Console::flush() {
-  if (!pending_.empty()) console_io::write(pending_);
+  if (!pending_.empty()) console_io::write(stream_, pending_);
   pending_.clear();
   lastFlushNanoseconds_ = steadyNanoseconds();
 }
@@ -67,8 +68,11 @@ std::string Console::readConsoleItem(std::string_view prompt) {
 }
 
 bool Console::readKey() {
-  flush();
-  return console_io::readKey();
+  // What is pending shows once the key mode is set: a key typed as soon as the prompt
+  // shows is not echoed.
+  const std::string shown = std::exchange(pending_, {});
+  lastFlushNanoseconds_ = steadyNanoseconds();
+  return console_io::readKey(stream_, shown);
 }
 
 void Console::waitKey() {

@@ -1,5 +1,5 @@
 // The text console: CP932 text out to the terminal (or a pipe), typed lines and single keys
-// in, on the process's standard input and output (console_io.h). Output is buffered and
+// in, on the process's standard input and its standard output or error (console_io.h). Output is buffered and
 // flushed before every read and whenever flush() is called.
 // A signal during a read raises the matching Failure; the end of input at a prompt means
 // the console is gone (Ending::kConsoleClosed).
@@ -9,11 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "services/console_io.h"
+
 namespace kuwake::services {
 
 class Console {
  public:
-  Console() = default;
+  explicit Console(ConsoleStream stream = ConsoleStream::kOutput) : stream_(stream) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console();
@@ -41,6 +43,7 @@ class Console {
   // False when a signal cut the wait short.
   [[nodiscard]] bool readKey();
 
+  ConsoleStream stream_;
   std::string pending_;  // CP932 bytes not yet written
   std::int64_t lastFlushNanoseconds_ = 0;
 };

@@ -14,15 +14,16 @@ namespace kuwake::services::console_io {
 namespace {
 
 constexpr int kInputFd = 0;
-constexpr int kOutputFd = 1;
+
+int descriptorOf(ConsoleStream stream) { return stream == ConsoleStream::kErrors ? 2 : 1; }
 
 }  // namespace
 
-void write(std::string_view cp932) {
+void write(ConsoleStream stream, std::string_view cp932) {
   const std::string text = toTerminalText(cp932);
   std::string_view left = text;
   while (!left.empty()) {
-    const ssize_t wrote = ::write(kOutputFd, left.data(), left.size());
+    const ssize_t wrote = ::write(descriptorOf(stream), left.data(), left.size());
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) break;  // the console is gone: there is no one left to tell
     left.remove_prefix(static_cast<std::size_t>(wrote));
@@ -56,8 +57,9 @@ std::optional<std::string> readLine(std::size_t maxBytes) {
   return fromTerminalText(raw);
 }
 
-bool readKey() {
+bool readKey(ConsoleStream stream, std::string_view shownFirst) {
   const KeyMode keyMode(kInputFd);
+  if (!shownFirst.empty()) write(stream, shownFirst);
   // An arrow or function key sends several bytes at once: one read takes them all.
   char key[64];
   for (;;) {

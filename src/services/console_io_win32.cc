@@ -202,8 +202,9 @@ bool readConsoleWindowKey(HANDLE input) {
 
 }  // namespace
 
-void write(std::string_view cp932) {
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+void write(ConsoleStream stream, std::string_view cp932) {
+  const HANDLE output =
+      GetStdHandle(stream == ConsoleStream::kErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   if (connectionOf(output) == Connection::kConsole) {
     const std::wstring text = wideForConsole(cp932);
     std::wstring_view left = text;
@@ -235,9 +236,10 @@ std::optional<std::string> readLine(std::size_t maxBytes) {
   return readByteLine(input, connection, maxBytes);
 }
 
-bool readKey() {
+bool readKey(ConsoleStream stream, std::string_view shownFirst) {
   // An event already noted is the one being reported: only a new one ends this wait.
   if (pendingEnding()) ResetEvent(consoleEventHandle());
+  if (!shownFirst.empty()) write(stream, shownFirst);
   const HANDLE input = standardInput();
   const Connection connection = connectionOf(input);
   if (connection == Connection::kConsole) return readConsoleWindowKey(input);

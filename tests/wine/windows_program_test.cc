@@ -36,7 +36,8 @@ const fs::path kExample = fs::path(KUWAKE_SOURCE_DIR) / "example";
 // Options that start kuwake.exe under wine instead of this build's program.
 ProgramOptions windowsProgram(const std::string& exe = KUWAKE_WINDOWS_PROGRAM) {
   ProgramOptions options;
-  options.command = {KUWAKE_WINE_RUNNER, exe};
+  options.binary = KUWAKE_WINE_RUNNER;
+  options.arguments = {exe};
   return options;
 }
 
