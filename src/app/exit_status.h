@@ -9,6 +9,7 @@ enum class ExitStatus : int {
   kFatalError = 2,       // fatal error report (or an internal fault) and a key
   kConsoleClosed = 129,  // terminal closed, or no more input at a prompt
   kInterrupted = 130,    // Ctrl+C: stop text and a key
+  kQuit = 131,           // SIGQUIT (Ctrl+\)
   kTerminated = 143,     // SIGTERM
 };
 

@@ -21,6 +21,7 @@ class Console {
   void print(std::string_view text);
   // The text, then a line end.
   void printLine(std::string_view text);
+  // A signal that cuts a blocked write short raises its Failure.
   void flush();
   // Progress output: shown as it happens, but written at most every few hundredths of a
   // second, so that a dot every few records costs no system call each.
@@ -40,10 +41,14 @@ class Console {
  private:
   // False when a signal cut the wait short.
   [[nodiscard]] bool readKey();
+  // Writes what is pending, never throwing; false when a signal cut a blocked write short
+  // (the rest stays pending).
+  [[nodiscard]] bool writePending() noexcept;
 
   int inputFd_;
   int outputFd_;
   std::string pending_;  // terminal bytes not yet written
+  bool cut_ = false;     // whether a signal cut the last write short
   std::int64_t lastFlushNanoseconds_ = 0;
 };
 

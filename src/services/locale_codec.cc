@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <string>
 
+#include "services/failure.h"
+#include "services/os_error.h"
+
 namespace kuwake::services {
 namespace {
 
@@ -36,14 +39,22 @@ std::string localeCodeset() {
 // appends a stand-in and says how many input bytes to skip (0 gives up: no result).
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from)
-      : handle_(iconv_open(to.c_str(), from.c_str())) {}
+  Converter(const std::string& to, const std::string& from) : to_(to), from_(from) { open(); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   ~Converter() {
     if (handle_ != kNoHandle) iconv_close(handle_);
   }
 
+  // False when the conversion could not be set up for want of memory or files, which
+  // may come back: it is tried again at the next use.
+  bool ready() {
+    if (handle_ == kNoHandle && openErrno_ != EINVAL) open();
+    return handle_ != kNoHandle || openErrno_ == EINVAL;
+  }
+  [[nodiscard]] int openErrno() const { return openErrno_; }
+
+  // REQUIRES: ready(). A codeset iconv does not know passes the bytes unchanged.
   template <typename OnInvalid>
   std::optional<std::string> convert(std::string_view in, OnInvalid onInvalid) {
     if (handle_ == kNoHandle) return std::string(in);
@@ -69,9 +80,23 @@ class Converter {
   }
 
  private:
+  void open() {
+    handle_ = iconv_open(to_.c_str(), from_.c_str());
+    openErrno_ = handle_ == kNoHandle ? errno : 0;
+  }
+
   static inline const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
-  iconv_t handle_;
+  std::string to_;
+  std::string from_;
+  iconv_t handle_ = kNoHandle;
+  int openErrno_ = 0;
 };
+
+// Typed text and file names cannot be taken without their conversion (error 7 when
+// memory ran short).
+void requireReady(Converter& converter) {
+  if (!converter.ready()) throw Failure::fatal(errorCodeFor(converter.openErrno()));
+}
 
 // Both directions, made once for the process from the locale of the first use.
 struct Codec {
@@ -109,6 +134,14 @@ std::string toTerminalText(std::string_view cp932) {
   Codec& c = codec();
   // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
   if (c.passThrough || isAscii(cp932)) return std::string(cp932);
+  if (!c.outward.ready()) {
+    // Reports are shown even then: what is not ASCII shows as "?".
+    std::string text(cp932);
+    for (char& byte : text) {
+      if (static_cast<unsigned char>(byte) >= 0x80) byte = '?';
+    }
+    return text;
+  }
   return *c.outward.convert(cp932, [](std::string& out, std::string_view) {
     out.push_back('?');
     return std::size_t{1};
@@ -118,6 +151,7 @@ std::string toTerminalText(std::string_view cp932) {
 std::string fromTerminalText(std::string_view typed) {
   Codec& c = codec();
   if (c.passThrough) return std::string(typed);
+  requireReady(c.inward);
   const bool utf8 = c.utf8;
   return *c.inward.convert(typed, [utf8](std::string& out, std::string_view rest) {
     out.append(kGetaMark);
@@ -131,6 +165,7 @@ std::optional<std::string> toSystemName(std::string_view cp932) {
   if (cp932.find('\0') != std::string_view::npos) return std::nullopt;
   Codec& c = codec();
   if (c.passThrough) return std::string(cp932);
+  requireReady(c.outward);
   return c.outward.convert(cp932, [](std::string&, std::string_view) { return std::size_t{0}; });
 }
 

@@ -10,6 +10,7 @@
 namespace kuwake::services {
 
 // CP932 text for the terminal; bytes that cannot be converted show as "?".
+// Typed text and file names raise error 7 when memory is too short to convert them.
 [[nodiscard]] std::string toTerminalText(std::string_view cp932);
 // Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
 [[nodiscard]] std::string fromTerminalText(std::string_view typed);

@@ -66,9 +66,12 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
   EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv" +
                                       kPressAnyKey))
       << result.output;
+  // Cut back to the last whole record below the limit, then the closing mark.
   const std::string written = readBytes(folder / "a_NEW.csv");
-  EXPECT_EQ(written.size(), 64u * 1024);
-  EXPECT_EQ(written, cp932(converted).substr(0, written.size()));
+  ASSERT_TRUE(written.ends_with("\r\n\x1A"));
+  EXPECT_LE(written.size(), 64u * 1024);
+  EXPECT_GT(written.size(), 64u * 1024 - 30);
+  EXPECT_TRUE(cp932(converted).starts_with(written.substr(0, written.size() - 1)));
   // The reject file, below the limit, keeps whole records and its closing mark.
   const std::string writtenRejects = readBytes(folder / "a_x.csv");
   ASSERT_TRUE(writtenRejects.ends_with("\r\n\x1A"));
@@ -78,7 +81,7 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
 }
 
 // The disk fills exactly where a closing write goes: the converted file's closing mark, or
-// the report, written when it closes. What was written before stays, the source unchanged.
+// a report block, written out as soon as it is complete. What was written before stays, the source unchanged.
 TEST(Faults, FullDiskAtACloseIsError67) {
   std::string source;
   std::string converted;
@@ -99,7 +102,7 @@ TEST(Faults, FullDiskAtACloseIsError67) {
       {"the closing mark of the converted file", source, "", 21000,
        "KUWAKE [440行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv", cp932(converted)},
       {"the report of 300 runs", "堺市黒山1\r\n", threeHundredRuns, 4096,
-       "KUWAKE [500行]:エラー[67]\nディスクがいっぱいです: 変換結果",
+       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいです: 変換結果",
        cp932("堺市美原区黒山1\r\n") + "\x1A"},
   };
   for (const auto& c : cases) {

@@ -124,7 +124,7 @@ TEST(RunFaults, AFolderThatMayNotBeWrittenIsError75) {
 
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=\nKUWAKE [410行]:エラー[75]\n" +
-                                 "ファイルに書き込めないか、ほかのプログラムが使用中です: ro/a_NEW.csv" +
+                                 "アクセスが拒否されたか、ほかのプログラムが使用中です: ro/a_NEW.csv" +
                                  kPressAnyKey);
     EXPECT_EQ(readBytes(folder / "ro/a.csv"), cp932("堺市黒山1\r\n"));
     if (c.earlierOutput) {
