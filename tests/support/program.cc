@@ -48,6 +48,7 @@ bool dropPermissionOverrides() {
   ::setenv("LANG", options.locale.c_str(), 1);
   ::unsetenv("LC_ALL");
   ::unsetenv("LC_CTYPE");
+  for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
   ::execl(KUWAKE_BINARY, KUWAKE_BINARY, static_cast<char*>(nullptr));
   _exit(127);
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kuwake::testing {
 
@@ -26,6 +28,8 @@ struct ProgramOptions {
   // Makes permission bits hold for the program even when the tests run as root: it runs
   // without the capabilities that pass them (as root it then has the owner's rights only).
   bool obeyPermissions = false;
+  // More environment variables for the program, as name and value.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Runs the program in folder with input on its standard input, to its end.
