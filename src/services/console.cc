@@ -45,9 +45,11 @@ std::string cutAtCharacter(std::string text, std::size_t limit) {
 
 Console::Console(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
 
-// After a write a signal cut short, the screen is blocked: nothing more is tried.
+// After a write a signal cut short the screen is blocked, and a signal that ends the
+// program at once may have come while it is: nothing more is tried then.
 Console::~Console() {
-  if (!cut_) (void)writePending();
+  const std::optional<Ending> ending = pendingEnding();
+  if (!cut_ && (!ending || *ending == Ending::kInterrupted)) (void)writePending();
 }
 
 void Console::print(std::string_view text) { pending_ += toTerminalText(text); }
@@ -58,22 +60,20 @@ void Console::printLine(std::string_view text) {
 }
 
 bool Console::writePending() noexcept {
+  const unsigned seen = signalCount();
   std::size_t done = 0;
   cut_ = false;
   while (done < pending_.size()) {
     const ssize_t wrote = ::write(outputFd_, pending_.data() + done, pending_.size() - done);
-    if (wrote < 0 && errno == EINTR) {
-      // A screen nobody reads blocks the write: a signal must still end the program. What
-      // is left stays for a report that follows.
-      cut_ = pendingEnding().has_value();
-      if (cut_) break;
-      continue;
-    }
-    if (wrote <= 0) {
+    if (wrote == 0 || (wrote < 0 && errno != EINTR)) {
       done = pending_.size();  // the console is gone: there is no one left to tell
       break;
     }
-    done += static_cast<std::size_t>(wrote);
+    if (wrote > 0) done += static_cast<std::size_t>(wrote);
+    // A screen nobody reads blocks the write: a signal must still end the program, also
+    // one that cut a write short after some bytes. What is left stays for a report.
+    cut_ = signalCount() != seen;
+    if (cut_) break;
   }
   pending_.erase(0, done);
   lastFlushNanoseconds_ = monotonicNanoseconds();
@@ -128,8 +128,9 @@ std::string Console::readConsoleItem(std::string_view prompt) {
 bool Console::readKey() {
   // A signal already noted is the one being reported: only a new one ends this wait.
   const unsigned seen = signalCount();
-  if (!writePending()) return false;
+  // Echo goes off before the request shows, so that a key typed on seeing it is not echoed.
   const KeyMode keyMode(inputFd_);
+  if (!writePending()) return false;
   // An arrow or function key sends several bytes at once: one read takes them all.
   char key[64];
   for (;;) {

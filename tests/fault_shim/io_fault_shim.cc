@@ -6,8 +6,10 @@
 //   KUWAKE_SHIM_AT       the number of the call to change (1-based; none: count only)
 //   KUWAKE_SHIM_ERRNO    the errno it fails with, or 0 for a short transfer (read and
 //                        write move half the bytes asked for; other calls run unchanged)
+//   KUWAKE_SHIM_ICONV_ERRNO  when set, every iconv_open fails with this errno
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -197,6 +199,15 @@ int stat(const char* path, struct stat* status) {
 
 int lstat(const char* path, struct stat* status) {
   return pathCall<int (*)(const char*, struct stat*)>("lstat", path, status);
+}
+
+iconv_t iconv_open(const char* to, const char* from) {
+  static const auto real = next<iconv_t (*)(const char*, const char*)>("iconv_open");
+  if (const long failWith = settingOf("KUWAKE_SHIM_ICONV_ERRNO", 0); failWith != 0) {
+    errno = static_cast<int>(failWith);
+    return reinterpret_cast<iconv_t>(-1);
+  }
+  return real(to, from);
 }
 
 }  // extern "C"

@@ -21,6 +21,7 @@
 
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
+#include "support/report_files.h"
 
 namespace kuwake::testing {
 namespace {
@@ -75,7 +76,10 @@ TEST(RunFaults, SignalsDuringARunKeepWholeRecords) {
     int signalNumber;
     int status;
     bool stopText;  // SIGINT shows it and waits for a key; the others end at once
-  } cases[] = {{SIGINT, 130, true}, {SIGHUP, 129, false}, {SIGTERM, 143, false}};
+  } cases[] = {{SIGINT, 130, true},
+               {SIGHUP, 129, false},
+               {SIGQUIT, 131, false},
+               {SIGTERM, 143, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signalNumber);
     KuwakeFolder folder;
@@ -224,6 +228,203 @@ TEST(RunFaults, AnInterruptBeforeThePromptIsReadIsNotLost) {
   ASSERT_TRUE(screen.starts_with(filler));
   EXPECT_EQ(screen.substr(filler.size()),
             kModePrompt + "\n中断しました KUWAKE[200行] \n任意のキーを押してください\n");
+}
+
+// Waits until the program is blocked in the system call whose /proc line starts so (the
+// call's number, then its first argument).
+[[nodiscard]] bool waitUntilBlockedIn(pid_t child, const std::string& start) {
+  const std::filesystem::path syscallFile = "/proc/" + std::to_string(child) + "/syscall";
+  for (int tries = 0; tries < 2000; ++tries) {
+    std::string syscall;
+    std::getline(std::ifstream(syscallFile), syscall);
+    if (syscall.starts_with(start)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// The status of a program that should end within a few seconds; -1 when it does not.
+int exitStatusWithin(pid_t child, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int waitStatus = 0;
+  while (::waitpid(child, &waitStatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &waitStatus, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
+}
+
+// A screen nobody reads (a full pipe, a terminal stopped with Ctrl+S) blocks the progress
+// output; a signal must still end the run at once, with whole records and the mark.
+TEST(RunFaults, SignalsEndARunWhoseScreenIsBlocked) {
+  const LongSource big(1'000'000);
+  const struct {
+    int signalNumber;
+    int status;
+  } cases[] = {{SIGHUP, 129}, {SIGQUIT, 131}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signalNumber);
+    KuwakeFolder folder;
+    writeBytes(folder / "big.csv", big.source);
+    int input[2];
+    int output[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    ASSERT_GT(::fcntl(output[1], F_SETPIPE_SZ, 4096), 0);
+    const std::string_view answers = "1\nbig.csv\n";
+    ASSERT_EQ(::write(input[1], answers.data(), answers.size()), std::ssize(answers));
+    const pid_t child = startProgram(folder.path(), input[0], output[1]);
+    ::close(input[0]);
+    ::close(output[1]);
+    const bool blocked = waitUntilBlockedIn(child, std::to_string(SYS_write) + " 0x1 ");
+    ::kill(child, c.signalNumber);
+
+    const int status = exitStatusWithin(child, std::chrono::seconds(10));
+    ::close(input[1]);
+    ::close(output[0]);
+    ASSERT_TRUE(blocked) << "the progress output never blocked";
+    EXPECT_EQ(status, c.status);
+    const std::string converted = recordsOf(readBytes(folder / "big_NEW.csv"));
+    EXPECT_LT(converted.size(), big.converted.size()) << "the run was not stopped";
+    EXPECT_EQ(converted, big.converted.substr(0, converted.size()));
+    const std::string rejected = recordsOf(readBytes(folder / "big_x.csv"));
+    EXPECT_EQ(rejected, big.rejected.substr(0, rejected.size()));
+  }
+}
+
+// A conversion table that is a FIFO blocks the open until a writer comes; a signal ends
+// the wait as it ends any other.
+TEST(RunFaults, ASignalEndsTheOpenOfATableThatIsAFifo) {
+  const struct {
+    int signalNumber;
+    int status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signalNumber);
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "変換テーブル.DAT").c_str(), 0644), 0);
+    int input[2];
+    int output[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    ASSERT_EQ(::write(input[1], "k", 1), 1);  // the key of the stop text
+    const pid_t child = startProgram(folder.path(), input[0], output[1]);
+    ::close(input[0]);
+    ::close(output[1]);
+    const bool blocked = waitUntilBlockedIn(child, std::to_string(SYS_openat) + " ");
+    ::kill(child, c.signalNumber);
+    const int status = exitStatusWithin(child, std::chrono::seconds(10));
+    std::string screen;
+    while (readSome(output[0], screen)) {
+    }
+    ::close(input[1]);
+    ::close(output[0]);
+    ASSERT_TRUE(blocked);
+    EXPECT_EQ(status, c.status) << screen;
+    EXPECT_EQ(screen.find("エラー"), std::string::npos) << screen;
+    if (c.signalNumber == SIGINT) {
+      EXPECT_EQ(screen, "\n中断しました KUWAKE[110行] \n任意のキーを押してください\n");
+    }
+  }
+}
+
+// A protected earlier output stays as it was; a source that may not be read says so.
+TEST(RunFaults, ProtectedOutputsAndUnreadableSourcesAreError75) {
+  const struct {
+    const char* what;
+    const char* protectedName;
+    mode_t mode;
+    const char* report;
+  } cases[] = {
+      {"a protected earlier converted file", "a_NEW.csv", 0444,
+       "KUWAKE [410行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: a_NEW.csv"},
+      {"a protected earlier reject file", "a_x.csv", 0444,
+       "KUWAKE [420行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: a_x.csv"},
+      {"an unreadable source", "a.csv", 0,
+       "KUWAKE [400行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: a.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    folder.writeText("a.csv", "堺市黒山1\r\n");
+    if (std::string_view(c.protectedName) != "a.csv") {
+      writeBytes(folder / c.protectedName, "earlier\r\n\x1A");
+    }
+    ::chmod((folder / c.protectedName).c_str(), c.mode);
+    ProgramOptions options;
+    options.obeyPermissions = true;
+    const ProgramResult result = folder.run("1\na.csv\n\n", options);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
+    ::chmod((folder / c.protectedName).c_str(), 0644);
+    if (std::string_view(c.protectedName) != "a.csv") {
+      EXPECT_EQ(readBytes(folder / c.protectedName), "earlier\r\n\x1A");
+    }
+    EXPECT_EQ(folder.readText("a.csv"), "堺市黒山1\r\n");
+  }
+}
+
+// A name that exists but cannot be looked up is never skipped without a word.
+TEST(RunFaults, RefusedLookUpsAreErrors) {
+  const struct {
+    const char* what;
+    const char* input;
+    const char* report;
+  } cases[] = {
+      {"a typed name in a folder without search permission", "1\nlocked/a.csv\n\n",
+       "KUWAKE [300行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: locked/a.csv"},
+      {"a listed name in a folder without search permission", "9\nlist.txt\n\n",
+       "KUWAKE [320行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: locked/a.csv"},
+      {"a link loop", "1\nloop.csv\n\n",
+       "KUWAKE [300行]:エラー[55]\nファイル名が正しくありません: loop.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    std::filesystem::create_directory(folder / "locked");
+    folder.writeText("locked/a.csv", "堺市黒山1\r\n");
+    writeBytes(folder / "list.txt", "locked/a.csv\r\n");
+    std::filesystem::create_symlink("loop.csv", folder / "loop.csv");
+    ::chmod((folder / "locked").c_str(), 0);
+    ProgramOptions options;
+    options.obeyPermissions = true;
+    const ProgramResult result = folder.run(c.input, options);
+    ::chmod((folder / "locked").c_str(), 0755);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
+  }
+}
+
+// Each report block is in the file once it is complete: a run killed in its second file
+// leaves the first file's block.
+TEST(RunFaults, AKilledRunKeepsTheFinishedReportBlocks) {
+  const LongSource big(1'000'000);
+  KuwakeFolder folder;
+  folder.writeText("a.csv", "堺市黒山1\r\n");
+  writeBytes(folder / "big.csv", big.source);
+  writeBytes(folder / "list.txt", "a.csv\r\nbig.csv\r\n");
+  int input[2];
+  ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+  const std::string_view answers = "9\nlist.txt\n";
+  ASSERT_EQ(::write(input[1], answers.data(), answers.size()), std::ssize(answers));
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t child = startProgram(folder.path(), input[0], nowhere);
+  ::close(input[0]);
+  ::close(nowhere);
+  for (int tries = 0; tries < 2000 && !std::filesystem::exists(folder / "big_x.csv"); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(exitStatusWithin(child, std::chrono::seconds(10)), 128 + SIGKILL);
+  ::close(input[1]);
+  EXPECT_EQ(singleReportBytes(folder.path()),
+            cp932("\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
+                  "変換できなかったデータ  0 \r\n"));
 }
 
 }  // namespace

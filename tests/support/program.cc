@@ -68,6 +68,7 @@ pid_t startProgram(const std::filesystem::path& folder, int inputFd, int outputF
     // dup2 leaves the copies open across exec, whatever the originals' close-on-exec.
     ::dup2(inputFd, 0);
     ::dup2(outputFd, 1);
+    if (options.closedOutput) ::close(1);
     execProgram(folder, options);
   }
   if (child < 0) throw std::runtime_error("fork");

@@ -28,6 +28,8 @@ struct ProgramOptions {
   // Makes permission bits hold for the program even when the tests run as root: it runs
   // without the capabilities that pass them (as root it then has the owner's rights only).
   bool obeyPermissions = false;
+  // Starts the program with its standard output closed.
+  bool closedOutput = false;
   // More environment variables for the program, as name and value.
   std::vector<std::pair<std::string, std::string>> environment;
 };
