@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "services/byte_blocks.h"
 #include "services/byte_text.h"
@@ -62,6 +64,31 @@ void closeDescriptor(int& fd) {
   fd = -1;
 }
 
+// The files open for reading. As Windows refuses to delete a file that is open, so no
+// output may replace one (a list named like an output of one of its entries).
+struct OpenInput {
+  int fd;
+  dev_t device;
+  ino_t inode;
+};
+std::vector<OpenInput> openInputs;
+
+void noteInputOpened(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0) openInputs.push_back({fd, status.st_dev, status.st_ino});
+}
+
+void closeInput(int& fd) {
+  std::erase_if(openInputs, [fd](const OpenInput& input) { return input.fd == fd; });
+  closeDescriptor(fd);
+}
+
+bool isOpenInput(const struct stat& status) {
+  return std::any_of(openInputs.begin(), openInputs.end(), [&](const OpenInput& input) {
+    return input.device == status.st_dev && input.inode == status.st_ino;
+  });
+}
+
 }  // namespace
 
 // ---- InputFile ----
@@ -79,7 +106,7 @@ InputFile::InputFile(InputFile&& other) noexcept
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
-    closeDescriptor(fd_);
+    closeInput(fd_);
     fd_ = std::exchange(other.fd_, -1);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
@@ -90,7 +117,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   return *this;
 }
 
-InputFile::~InputFile() { closeDescriptor(fd_); }
+InputFile::~InputFile() { closeInput(fd_); }
 
 InputFile InputFile::openForInput(std::string_view name) {
   const std::string systemName = systemNameToOpen(name);
@@ -98,6 +125,7 @@ InputFile InputFile::openForInput(std::string_view name) {
   // A FIFO blocks here until a writer comes: a signal must still end the program.
   const int fd = retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
   if (fd < 0) failWithErrno(name);
+  noteInputOpened(fd);
   return InputFile(fd, name, std::move(buffer));
 }
 
@@ -240,6 +268,7 @@ OutputFile OutputFile::replace(std::string_view name) {
   if (retryOnSignal([&] { return ::lstat(systemName.c_str(), &status); }) != 0) {
     if (errno != ENOENT) failWithErrno(name);
   } else if (S_ISREG(status.st_mode)) {
+    if (isOpenInput(status)) throw Failure::fatal(error::kAccessDenied, name);
     // A file its owner protected stays as it is, though its folder would let it go.
     if (retryOnSignal([&] { return ::access(systemName.c_str(), W_OK); }) != 0) {
       failWithErrno(name);

@@ -97,7 +97,7 @@ class OutputFile {
   [[nodiscard]] static OutputFile openForOutput(std::string_view name);
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
   // followed) and creates it anew with openForOutput. A plain file that may not be
-  // written is error 75 and stays as it is.
+  // written, or that is open as an InputFile, is error 75 and stays as it is.
   [[nodiscard]] static OutputFile replace(std::string_view name);
 
   OutputFile(OutputFile&&) noexcept;

@@ -369,6 +369,20 @@ TEST(RunFaults, ProtectedOutputsAndUnreadableSourcesAreError75) {
   }
 }
 
+// A list named like an output of one of its entries is open while that entry runs: it is
+// never replaced.
+TEST(RunFaults, TheOpenListIsNeverReplaced) {
+  KuwakeFolder folder;
+  folder.writeText("L.txt", "堺市黒山1\r\n");
+  writeBytes(folder / "L_NEW.txt", "L.txt\r\n");
+  const ProgramResult result = folder.run("9\nL_NEW.txt\n\n");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(result.output.find("KUWAKE [410行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: L_NEW.txt"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(readBytes(folder / "L_NEW.txt"), "L.txt\r\n");
+}
+
 // A name that exists but cannot be looked up is never skipped without a word.
 TEST(RunFaults, RefusedLookUpsAreErrors) {
   const struct {
