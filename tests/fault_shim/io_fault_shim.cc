@@ -130,13 +130,7 @@ int open(const char* path, int flags, ...) {
   return openCommon("open", AT_FDCWD, path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = modeArgument(flags, arguments);
-  va_end(arguments);
-  return openCommon("open", AT_FDCWD, path, flags, mode);
-}
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 int openat(int dirFd, const char* path, int flags, ...) {
   va_list arguments;

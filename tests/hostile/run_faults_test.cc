@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <string_view>
@@ -259,6 +260,38 @@ int exitStatusWithin(pid_t child, std::chrono::seconds limit) {
   return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
 }
 
+// The program with its answers already in one pipe and its screen going to another, which
+// the test reads only when it wants to: a small one fills and blocks the program's output.
+struct PipedProgram {
+  PipedProgram(const std::filesystem::path& folder, std::string_view answers,
+               int screenCapacity = 0) {
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (screenCapacity > 0 && ::fcntl(out[1], F_SETPIPE_SZ, screenCapacity) <= 0) {
+      throw std::runtime_error("F_SETPIPE_SZ");
+    }
+    if (::write(in[1], answers.data(), answers.size()) != std::ssize(answers)) {
+      throw std::runtime_error("answers");
+    }
+    child = startProgram(folder, in[0], out[1]);
+    ::close(in[0]);
+    ::close(out[1]);
+    input = in[1];
+    screen = out[0];
+  }
+  PipedProgram(const PipedProgram&) = delete;
+  PipedProgram& operator=(const PipedProgram&) = delete;
+  ~PipedProgram() {
+    ::close(input);
+    ::close(screen);
+  }
+
+  pid_t child = -1;
+  int input = -1;
+  int screen = -1;
+};
+
 // A screen nobody reads (a full pipe, a terminal stopped with Ctrl+S) blocks the progress
 // output; a signal must still end the run at once, with whole records and the mark.
 TEST(RunFaults, SignalsEndARunWhoseScreenIsBlocked) {
@@ -271,22 +304,10 @@ TEST(RunFaults, SignalsEndARunWhoseScreenIsBlocked) {
     SCOPED_TRACE(c.signalNumber);
     KuwakeFolder folder;
     writeBytes(folder / "big.csv", big.source);
-    int input[2];
-    int output[2];
-    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    ASSERT_GT(::fcntl(output[1], F_SETPIPE_SZ, 4096), 0);
-    const std::string_view answers = "1\nbig.csv\n";
-    ASSERT_EQ(::write(input[1], answers.data(), answers.size()), std::ssize(answers));
-    const pid_t child = startProgram(folder.path(), input[0], output[1]);
-    ::close(input[0]);
-    ::close(output[1]);
-    const bool blocked = waitUntilBlockedIn(child, std::to_string(SYS_write) + " 0x1 ");
-    ::kill(child, c.signalNumber);
-
-    const int status = exitStatusWithin(child, std::chrono::seconds(10));
-    ::close(input[1]);
-    ::close(output[0]);
+    const PipedProgram program(folder.path(), "1\nbig.csv\n", 4096);
+    const bool blocked = waitUntilBlockedIn(program.child, std::to_string(SYS_write) + " 0x1 ");
+    ::kill(program.child, c.signalNumber);
+    const int status = exitStatusWithin(program.child, std::chrono::seconds(10));
     ASSERT_TRUE(blocked) << "the progress output never blocked";
     EXPECT_EQ(status, c.status);
     const std::string converted = recordsOf(readBytes(folder / "big_NEW.csv"));
@@ -308,22 +329,13 @@ TEST(RunFaults, ASignalEndsTheOpenOfATableThatIsAFifo) {
     SCOPED_TRACE(c.signalNumber);
     TempFolder folder;
     ASSERT_EQ(::mkfifo((folder / "変換テーブル.DAT").c_str(), 0644), 0);
-    int input[2];
-    int output[2];
-    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    ASSERT_EQ(::write(input[1], "k", 1), 1);  // the key of the stop text
-    const pid_t child = startProgram(folder.path(), input[0], output[1]);
-    ::close(input[0]);
-    ::close(output[1]);
-    const bool blocked = waitUntilBlockedIn(child, std::to_string(SYS_openat) + " ");
-    ::kill(child, c.signalNumber);
-    const int status = exitStatusWithin(child, std::chrono::seconds(10));
+    const PipedProgram program(folder.path(), "k");  // the key of the stop text
+    const bool blocked = waitUntilBlockedIn(program.child, std::to_string(SYS_openat) + " ");
+    ::kill(program.child, c.signalNumber);
+    const int status = exitStatusWithin(program.child, std::chrono::seconds(10));
     std::string screen;
-    while (readSome(output[0], screen)) {
+    while (readSome(program.screen, screen)) {
     }
-    ::close(input[1]);
-    ::close(output[0]);
     ASSERT_TRUE(blocked);
     EXPECT_EQ(status, c.status) << screen;
     EXPECT_EQ(screen.find("エラー"), std::string::npos) << screen;
@@ -422,20 +434,12 @@ TEST(RunFaults, AKilledRunKeepsTheFinishedReportBlocks) {
   folder.writeText("a.csv", "堺市黒山1\r\n");
   writeBytes(folder / "big.csv", big.source);
   writeBytes(folder / "list.txt", "a.csv\r\nbig.csv\r\n");
-  int input[2];
-  ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-  const std::string_view answers = "9\nlist.txt\n";
-  ASSERT_EQ(::write(input[1], answers.data(), answers.size()), std::ssize(answers));
-  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const pid_t child = startProgram(folder.path(), input[0], nowhere);
-  ::close(input[0]);
-  ::close(nowhere);
+  const PipedProgram program(folder.path(), "9\nlist.txt\n");
   for (int tries = 0; tries < 2000 && !std::filesystem::exists(folder / "big_x.csv"); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ::kill(child, SIGKILL);
-  EXPECT_EQ(exitStatusWithin(child, std::chrono::seconds(10)), 128 + SIGKILL);
-  ::close(input[1]);
+  ::kill(program.child, SIGKILL);
+  EXPECT_EQ(exitStatusWithin(program.child, std::chrono::seconds(10)), 128 + SIGKILL);
   EXPECT_EQ(singleReportBytes(folder.path()),
             cp932("\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
                   "変換できなかったデータ  0 \r\n"));
