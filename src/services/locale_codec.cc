@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "services/byte_text.h"
 #include "services/failure.h"
 #include "services/os_error.h"
 
@@ -116,6 +117,37 @@ Codec& codec() {
   return instance;
 }
 
+// CP932 characters with two Unicode forms: iconv gives the usual one, while an input method
+// types the other (〜 U+301C, not ～ U+FF5E), and a file is named as it was typed.
+struct TwoFormCharacter {
+  std::string_view cp932;
+  std::string_view usual;  // UTF-8
+  std::string_view other;  // UTF-8
+  bool otherPreferred = false;
+};
+TwoFormCharacter twoFormCharacters[] = {
+    {"\x81\x60", "\xEF\xBD\x9E", "\xE3\x80\x9C"},  // ～ 〜
+    {"\x81\x61", "\xE2\x88\xA5", "\xE2\x80\x96"},  // ∥ ‖
+    {"\x81\x7C", "\xEF\xBC\x8D", "\xE2\x88\x92"},  // － −
+    {"\x81\x91", "\xEF\xBF\xA0", "\xC2\xA2"},      // ￠ ¢
+    {"\x81\x92", "\xEF\xBF\xA1", "\xC2\xA3"},      // ￡ £
+    {"\x81\xCA", "\xEF\xBF\xA2", "\xC2\xAC"},      // ￢ ¬
+};
+
+// Whether cp932 holds the character as a whole character, not as the bytes of two others.
+bool holdsCharacter(std::string_view cp932, std::string_view character) {
+  for (std::size_t at = 0; at < cp932.size(); at += characterLength(cp932, at)) {
+    if (cp932.substr(at, character.size()) == character) return true;
+  }
+  return false;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
 std::size_t utf8SequenceLength(unsigned char lead, std::size_t left) {
   std::size_t length = 1;
   if (lead >= 0xF0 && lead <= 0xF7) {
@@ -153,6 +185,16 @@ std::string fromTerminalText(std::string_view typed) {
   if (c.passThrough) return std::string(typed);
   requireReady(c.inward);
   const bool utf8 = c.utf8;
+  if (utf8) {
+    // A name then goes to the system in the forms it was typed in.
+    for (TwoFormCharacter& character : twoFormCharacters) {
+      if (typed.find(character.other) != std::string_view::npos) {
+        character.otherPreferred = true;
+      } else if (typed.find(character.usual) != std::string_view::npos) {
+        character.otherPreferred = false;
+      }
+    }
+  }
   return *c.inward.convert(typed, [utf8](std::string& out, std::string_view rest) {
     out.append(kGetaMark);
     return utf8 ? utf8SequenceLength(static_cast<unsigned char>(rest.front()), rest.size())
@@ -166,7 +208,25 @@ std::optional<std::string> toSystemName(std::string_view cp932) {
   Codec& c = codec();
   if (c.passThrough) return std::string(cp932);
   requireReady(c.outward);
-  return c.outward.convert(cp932, [](std::string&, std::string_view) { return std::size_t{0}; });
+  std::optional<std::string> name =
+      c.outward.convert(cp932, [](std::string&, std::string_view) { return std::size_t{0}; });
+  if (name && c.utf8) {
+    for (const TwoFormCharacter& character : twoFormCharacters) {
+      if (character.otherPreferred) replaceAll(*name, character.usual, character.other);
+    }
+  }
+  return name;
+}
+
+bool switchCharacterForms(std::string_view cp932) {
+  if (!codec().utf8 || codec().passThrough) return false;
+  bool any = false;
+  for (TwoFormCharacter& character : twoFormCharacters) {
+    if (!holdsCharacter(cp932, character.cp932)) continue;
+    character.otherPreferred = !character.otherPreferred;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace kuwake::services

@@ -375,16 +375,29 @@ void OutputFile::finish() noexcept {
   closeDescriptor(fd_);
 }
 
-FileLookup lookUpFile(std::string_view name) {
-  if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
-  const std::optional<std::string> systemName = toSystemName(name);
-  if (name.empty() || !systemName) return {FileKind::kMissing};
+namespace {
+
+FileLookup lookUpSystemName(const std::string& systemName) {
   struct stat status {};
-  if (retryOnSignal([&] { return ::stat(systemName->c_str(), &status); }) != 0) {
+  if (retryOnSignal([&] { return ::stat(systemName.c_str(), &status); }) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {FileKind::kMissing};
     return {FileKind::kRefused, errorCodeFor(errno)};
   }
   return {S_ISREG(status.st_mode) ? FileKind::kPlainFile : FileKind::kOther};
+}
+
+}  // namespace
+
+FileLookup lookUpFile(std::string_view name) {
+  if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
+  const std::optional<std::string> systemName = toSystemName(name);
+  if (name.empty() || !systemName) return {FileKind::kMissing};
+  const FileLookup lookup = lookUpSystemName(*systemName);
+  // A listed name with 〜 may name a file typed with the other form of it.
+  if (lookup.kind != FileKind::kMissing || !switchCharacterForms(name)) return lookup;
+  const FileLookup other = lookUpSystemName(*toSystemName(name));
+  if (other.kind == FileKind::kMissing) (void)switchCharacterForms(name);
+  return other.kind == FileKind::kMissing ? lookup : other;
 }
 
 bool fileExists(std::string_view name) {
