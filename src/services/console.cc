@@ -45,9 +45,11 @@ std::string cutAtCharacter(std::string text, std::size_t limit) {
 
 Console::Console(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
 
-// After a write a signal cut short the screen is blocked, and a signal that ends the
-// program at once may have come while it is: nothing more is tried then.
-Console::~Console() {
+Console::~Console() { writeOnTheWayOut(); }
+
+void Console::writeOnTheWayOut() noexcept {
+  // After a write a signal cut short the screen is blocked, and a signal that ends the
+  // program at once may have come while it is: nothing more is tried then.
   const std::optional<Ending> ending = pendingEnding();
   if (!cut_ && (!ending || *ending == Ending::kInterrupted)) (void)writePending();
 }
@@ -59,21 +61,21 @@ void Console::printLine(std::string_view text) {
   pending_ += '\n';  // the terminal adds the carriage return
 }
 
-bool Console::writePending() noexcept {
-  const unsigned seen = signalCount();
+bool Console::writePending() noexcept { return writePendingUnless(signalCount()); }
+
+bool Console::writePendingUnless(unsigned seen) noexcept {
   std::size_t done = 0;
   cut_ = false;
-  while (done < pending_.size()) {
+  // A screen nobody reads blocks the write: a signal must still end the program, one that
+  // came just before a write as well as one that cut it short, after some bytes or none.
+  // What is left stays for a report.
+  while (done < pending_.size() && !(cut_ = signalCount() != seen)) {
     const ssize_t wrote = ::write(outputFd_, pending_.data() + done, pending_.size() - done);
     if (wrote == 0 || (wrote < 0 && errno != EINTR)) {
       done = pending_.size();  // the console is gone: there is no one left to tell
       break;
     }
     if (wrote > 0) done += static_cast<std::size_t>(wrote);
-    // A screen nobody reads blocks the write: a signal must still end the program, also
-    // one that cut a write short after some bytes. What is left stays for a report.
-    cut_ = signalCount() != seen;
-    if (cut_) break;
   }
   pending_.erase(0, done);
   lastFlushNanoseconds_ = monotonicNanoseconds();
@@ -81,7 +83,8 @@ bool Console::writePending() noexcept {
 }
 
 void Console::flush() {
-  if (!writePending()) checkSignals();
+  // Every signal noted so far ends the program here, also one that came just before.
+  if (!writePendingUnless(0)) checkSignals();
 }
 
 void Console::printProgress(std::string_view text) {
@@ -128,9 +131,9 @@ std::string Console::readConsoleItem(std::string_view prompt) {
 bool Console::readKey() {
   // A signal already noted is the one being reported: only a new one ends this wait.
   const unsigned seen = signalCount();
-  // Echo goes off before the request shows, so that a key typed on seeing it is not echoed.
+  // The mode first, then the prompt: a key typed as soon as the prompt shows is not echoed.
   const KeyMode keyMode(inputFd_);
-  if (!writePending()) return false;
+  if (!writePendingUnless(seen)) return false;
   // An arrow or function key sends several bytes at once: one read takes them all.
   char key[64];
   for (;;) {
