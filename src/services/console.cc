@@ -1,7 +1,6 @@
 #include "services/console.h"
 
 #include <optional>
-#include <utility>
 
 #include "services/byte_text.h"
 #include "services/clock.h"
@@ -30,19 +29,48 @@ std::string cutAtCharacter(std::string text, std::size_t limit) {
 
 }  // namespace
 
-Console::~Console() { flush(); }
+Console::~Console() { writeOnTheWayOut(); }
 
-void Console::print(std::string_view text) { pending_ += text; }
+void Console::writeOnTheWayOut() noexcept {
+  // After a write a signal cut short the screen is blocked, and a signal that ends the
+  // program at once may have come while it is: nothing more is tried then.
+  const std::optional<Ending> ending = pendingEnding();
+  if (!cut_ && (!ending || *ending == Ending::kInterrupted)) (void)writePending();
+}
+
+void Console::print(std::string_view text) { pending_ += console_io::consoleText(text); }
 
 void Console::printLine(std::string_view text) {
   print(text);
   pending_ += '\n';  // the terminal adds the carriage return
 }
 
-void Console::flush() {
-  if (!pending_.empty()) console_io::write(stream_, pending_);
-  pending_.clear();
+bool Console::writePending() noexcept { return writePendingUnless(signalCount()); }
+
+bool Console::writePendingUnless(unsigned seen) noexcept {
+  std::size_t done = 0;
+  cut_ = false;
+  // A screen nobody reads blocks the write: a signal must still end the program, one that
+  // came just before a write as well as one that cut it short, after some bytes or none.
+  // What is left stays for a report.
+  while (done < pending_.size() && !(cut_ = signalCount() != seen)) {
+    std::size_t wrote = 0;
+    const console_io::WriteResult result =
+        console_io::writeSome(stream_, std::string_view(pending_).substr(done), wrote);
+    if (result == console_io::WriteResult::kGone) {
+      done = pending_.size();  // the console is gone: there is no one left to tell
+      break;
+    }
+    done += wrote;
+  }
+  pending_.erase(0, done);
   lastFlushNanoseconds_ = steadyNanoseconds();
+  return !cut_;
+}
+
+void Console::flush() {
+  // Every signal noted so far ends the program here, also one that came just before.
+  if (!writePendingUnless(0)) checkSignals();
 }
 
 void Console::printProgress(std::string_view text) {
@@ -68,11 +96,10 @@ std::string Console::readConsoleItem(std::string_view prompt) {
 }
 
 bool Console::readKey() {
-  // What is pending shows once the key mode is set: a key typed as soon as the prompt
-  // shows is not echoed.
-  const std::string shown = std::exchange(pending_, {});
-  lastFlushNanoseconds_ = steadyNanoseconds();
-  return console_io::readKey(stream_, shown);
+  // A signal already noted is the one being reported: only a new one ends this wait.
+  const unsigned seen = signalCount();
+  // The mode first, then the prompt: a key typed as soon as the prompt shows is not echoed.
+  return console_io::readKey(seen, [&] { return writePendingUnless(seen); });
 }
 
 void Console::waitKey() {

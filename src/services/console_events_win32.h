@@ -4,18 +4,21 @@
 
 namespace kuwake::services {
 
-// A manual-reset event, set at every console event; a wait on it with the input ends when
-// either comes. Returned as the HANDLE it is.
+// A manual-reset event, set at every console event. Returned as the HANDLE it is.
 [[nodiscard]] void* consoleEventHandle();
 
-// Marks a blocking console read on the main thread for its lifetime: a console event
-// cancels it (a real console ends the read itself; wine's does not).
-class CancellableConsoleRead {
+// Marks a blocking console read or write on the main thread for its lifetime: a console
+// event cancels it (a real console ends a read itself; wine's does not).
+class CancellableConsoleCall {
  public:
-  CancellableConsoleRead();
-  CancellableConsoleRead(const CancellableConsoleRead&) = delete;
-  CancellableConsoleRead& operator=(const CancellableConsoleRead&) = delete;
-  ~CancellableConsoleRead();
+  CancellableConsoleCall();
+  CancellableConsoleCall(const CancellableConsoleCall&) = delete;
+  CancellableConsoleCall& operator=(const CancellableConsoleCall&) = delete;
+  ~CancellableConsoleCall();
 };
+
+// Waits on handle and the console events together: true when handle is signalled first,
+// false when a console event after the seen-th has come (also one that came just before).
+[[nodiscard]] bool waitUnlessEvent(void* handle, unsigned seen);
 
 }  // namespace kuwake::services

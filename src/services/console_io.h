@@ -1,10 +1,11 @@
-// The console's system side: the process's standard input and output, which may be a
-// terminal (a console window on Windows), a pipe or a file. Text both ways is CP932; each
-// system's implementation converts it for its console. A signal or a console event during
-// a read raises the matching Failure, or ends the key wait.
+// The console's system side: the process's standard input and output (or error), which may
+// be a terminal (a console window on Windows), a pipe or a file. Text both ways is CP932 at
+// this interface; each system's implementation converts it for its console. A signal or a
+// console event during a read raises the matching Failure, or ends the key wait.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,15 +19,26 @@ enum class ConsoleStream { kOutput, kErrors };
 
 namespace kuwake::services::console_io {
 
-// Writes the text out; a console that is gone takes nothing, and no one is told.
-void write(ConsoleStream stream, std::string_view cp932);
+// CP932 text in the form writeSome takes: the locale's codeset on POSIX; CP932 itself on
+// Windows, where a console window gets its UTF-16 at the write.
+[[nodiscard]] std::string consoleText(std::string_view cp932);
+
+enum class WriteResult {
+  kWrote,        // wrote says how many bytes went out
+  kInterrupted,  // a signal or console event cut a blocked write short; nothing went out
+  kGone,         // the console takes nothing any more
+};
+// Writes some of bytes, the console's form of a text.
+[[nodiscard]] WriteResult writeSome(ConsoleStream stream, std::string_view bytes,
+                                    std::size_t& wrote) noexcept;
+
 // One typed line as CP932, its line end dropped, at least maxBytes of it kept; nothing
-// when the input has ended before the line began.
+// when the input has ended before the line began. Every signal noted so far ends it.
 [[nodiscard]] std::optional<std::string> readLine(std::size_t maxBytes);
-// Waits for one key, not echoed; the end of input counts as the key. shownFirst goes to
-// stream once the key mode is set, so that a key typed as soon as it shows is not echoed
-// either. False when a signal that came during the wait cut it short (one noted before the
-// wait does not).
-[[nodiscard]] bool readKey(ConsoleStream stream, std::string_view shownFirst);
+
+// Sets the key mode (no echo, a key without Enter), calls showPrompt, and waits for one key
+// there; the end of input counts as the key. False when showPrompt is, or when a signal
+// after the seen-th came during the wait.
+[[nodiscard]] bool readKey(unsigned seen, const std::function<bool()>& showPrompt);
 
 }  // namespace kuwake::services::console_io

@@ -19,15 +19,16 @@ int descriptorOf(ConsoleStream stream) { return stream == ConsoleStream::kErrors
 
 }  // namespace
 
-void write(ConsoleStream stream, std::string_view cp932) {
-  const std::string text = toTerminalText(cp932);
-  std::string_view left = text;
-  while (!left.empty()) {
-    const ssize_t wrote = ::write(descriptorOf(stream), left.data(), left.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;  // the console is gone: there is no one left to tell
-    left.remove_prefix(static_cast<std::size_t>(wrote));
+std::string consoleText(std::string_view cp932) { return toTerminalText(cp932); }
+
+WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t& wrote) noexcept {
+  wrote = 0;
+  const ssize_t n = ::write(descriptorOf(stream), bytes.data(), bytes.size());
+  if (n > 0) {
+    wrote = static_cast<std::size_t>(n);
+    return WriteResult::kWrote;
   }
+  return n < 0 && errno == EINTR ? WriteResult::kInterrupted : WriteResult::kGone;
 }
 
 std::optional<std::string> readLine(std::size_t maxBytes) {
@@ -38,7 +39,8 @@ std::optional<std::string> readLine(std::size_t maxBytes) {
   bool gotAny = false;
   for (;;) {
     char byte = 0;
-    if (!waitForInput(kInputFd)) checkSignals();
+    // Every signal noted so far ends a prompt, also one that came during the prompt's write.
+    if (!waitForInput(kInputFd, 0)) checkSignals();
     const ssize_t got = ::read(kInputFd, &byte, 1);
     if (got < 0) {
       if (errno != EINTR) throw Failure::ended(Ending::kConsoleClosed);
@@ -57,18 +59,16 @@ std::optional<std::string> readLine(std::size_t maxBytes) {
   return fromTerminalText(raw);
 }
 
-bool readKey(ConsoleStream stream, std::string_view shownFirst) {
+bool readKey(unsigned seen, const std::function<bool()>& showPrompt) {
   const KeyMode keyMode(kInputFd);
-  if (!shownFirst.empty()) write(stream, shownFirst);
+  if (!showPrompt()) return false;
   // An arrow or function key sends several bytes at once: one read takes them all.
   char key[64];
   for (;;) {
-    // A signal already noted is the one being reported: only a new one ends this wait.
-    if (!pendingEnding() && !waitForInput(kInputFd)) return false;
+    if (!waitForInput(kInputFd, seen)) return false;
     const ssize_t got = ::read(kInputFd, key, keyMode.onTerminal() ? sizeof key : 1);
     if (got >= 0) return true;
     if (errno != EINTR) return true;  // an unreadable console counts as the key
-    if (pendingEnding()) return false;
   }
 }
 

@@ -42,14 +42,14 @@ class PipeReader {
     CloseHandle(CreateThread(nullptr, 0, &PipeReader::run, this, 0, nullptr));
   }
 
-  PipeRead next(char& byte) {
+  // The next byte, unless a console event after the seen-th comes first.
+  PipeRead next(char& byte, unsigned seen) {
     if (!asked_) {
       ResetEvent(ready_);
       SetEvent(wanted_);
       asked_ = true;
     }
-    const HANDLE waits[] = {ready_, static_cast<HANDLE>(consoleEventHandle())};
-    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) return PipeRead::kEvent;
+    if (!waitUnlessEvent(ready_, seen)) return PipeRead::kEvent;
     asked_ = false;
     if (ended_) return PipeRead::kEnded;
     byte = byte_;
@@ -76,11 +76,12 @@ class PipeReader {
   bool ended_ = false;
 };
 
-// The next byte of the standard input when it is a pipe or a file.
-PipeRead nextInputByte(HANDLE input, Connection connection, char& byte) {
+// The next byte of the standard input when it is a pipe or a file, unless a console event
+// after the seen-th comes first.
+PipeRead nextInputByte(HANDLE input, Connection connection, char& byte, unsigned seen) {
   if (connection == Connection::kPipe) {
     static PipeReader reader(input);  // the one standard input, for the whole process
-    return reader.next(byte);
+    return reader.next(byte, seen);
   }
   return readByte(input, byte) ? PipeRead::kByte : PipeRead::kEnded;
 }
@@ -119,12 +120,13 @@ std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBy
   std::wstring typed;
   bool gotAny = false;
   for (;;) {
+    // Every event noted so far ends a prompt, also one that came during the prompt's write.
     checkSignals();
     wchar_t chunk[256];
     DWORD got = 0;
     BOOL read = FALSE;
     {
-      const CancellableConsoleRead cancellable;
+      const CancellableConsoleCall cancellable;
       read = ReadConsoleW(input, chunk, static_cast<DWORD>(std::size(chunk)), &got, nullptr);
     }
     if (!read || got == 0) {
@@ -155,7 +157,8 @@ std::optional<std::string> readByteLine(HANDLE input, Connection connection,
   bool gotAny = false;
   for (;;) {
     char byte = 0;
-    const PipeRead read = nextInputByte(input, connection, byte);
+    // Every event noted so far ends a prompt, also one that came during the prompt's write.
+    const PipeRead read = nextInputByte(input, connection, byte, 0);
     if (read == PipeRead::kEvent) checkSignals();
     if (read != PipeRead::kByte) break;
     gotAny = true;
@@ -183,12 +186,10 @@ bool isModifierKey(WORD virtualKey) {
   }
 }
 
-// False when a console event ended the wait.
-bool readConsoleWindowKey(HANDLE input) {
-  const HANDLE waits[] = {input, static_cast<HANDLE>(consoleEventHandle())};
+// False when a console event after the seen-th ended the wait.
+bool readConsoleWindowKey(HANDLE input, unsigned seen) {
   for (;;) {
-    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-    if (woke != WAIT_OBJECT_0) return false;
+    if (!waitUnlessEvent(input, seen)) return false;
     INPUT_RECORD record{};
     DWORD got = 0;
     if (!ReadConsoleInputW(input, &record, 1, &got) || got == 0) return true;
@@ -202,31 +203,31 @@ bool readConsoleWindowKey(HANDLE input) {
 
 }  // namespace
 
-void write(ConsoleStream stream, std::string_view cp932) {
+std::string consoleText(std::string_view cp932) { return std::string(cp932); }
+
+WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t& wrote) noexcept {
+  wrote = 0;
   const HANDLE output =
       GetStdHandle(stream == ConsoleStream::kErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-  if (connectionOf(output) == Connection::kConsole) {
-    const std::wstring text = wideForConsole(cp932);
-    std::wstring_view left = text;
-    while (!left.empty()) {
-      DWORD wrote = 0;
-      if (!WriteConsoleW(output, left.data(), static_cast<DWORD>(left.size()), &wrote, nullptr) ||
-          wrote == 0) {
-        break;  // the console is gone: there is no one left to tell
-      }
-      left.remove_prefix(wrote);
+  BOOL done = FALSE;
+  DWORD count = 0;
+  {
+    // A console paused by a selection, or a pipe nobody reads, blocks the write.
+    const CancellableConsoleCall cancellable;
+    if (connectionOf(output) == Connection::kConsole) {
+      const std::wstring text = wideForConsole(bytes);
+      done = WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &count, nullptr);
+      if (done && count > 0) count = static_cast<DWORD>(bytes.size());  // taken as a whole
+    } else {
+      done = WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr);
     }
-    return;
   }
-  std::string_view left = cp932;
-  while (!left.empty()) {
-    DWORD wrote = 0;
-    if (!WriteFile(output, left.data(), static_cast<DWORD>(left.size()), &wrote, nullptr) ||
-        wrote == 0) {
-      break;
-    }
-    left.remove_prefix(wrote);
+  if (done && count > 0) {
+    wrote = count;
+    return WriteResult::kWrote;
   }
+  return !done && GetLastError() == ERROR_OPERATION_ABORTED ? WriteResult::kInterrupted
+                                                           : WriteResult::kGone;
 }
 
 std::optional<std::string> readLine(std::size_t maxBytes) {
@@ -236,16 +237,15 @@ std::optional<std::string> readLine(std::size_t maxBytes) {
   return readByteLine(input, connection, maxBytes);
 }
 
-bool readKey(ConsoleStream stream, std::string_view shownFirst) {
-  // An event already noted is the one being reported: only a new one ends this wait.
-  if (pendingEnding()) ResetEvent(consoleEventHandle());
-  if (!shownFirst.empty()) write(stream, shownFirst);
+bool readKey(unsigned seen, const std::function<bool()>& showPrompt) {
+  // A console window gives a key as an input event, which is never echoed: no mode to set.
+  if (!showPrompt()) return false;
   const HANDLE input = standardInput();
   const Connection connection = connectionOf(input);
-  if (connection == Connection::kConsole) return readConsoleWindowKey(input);
+  if (connection == Connection::kConsole) return readConsoleWindowKey(input, seen);
   char key = 0;
   // The end of input counts as the key.
-  return nextInputByte(input, connection, key) != PipeRead::kEvent;
+  return nextInputByte(input, connection, key, seen) != PipeRead::kEvent;
 }
 
 }  // namespace kuwake::services::console_io

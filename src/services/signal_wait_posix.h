@@ -4,8 +4,9 @@
 
 namespace kuwake::services {
 
-// Waits until fd has input (or its end) to read. False when a signal has come, also one
-// that came just before the wait, which a plain blocking read would miss.
-[[nodiscard]] bool waitForInput(int fd);
+// Waits until fd has input (or its end) to read. False when a signal has come since
+// signalCount() gave seen, also one that came just before the wait, which a plain
+// blocking read would miss.
+[[nodiscard]] bool waitForInput(int fd, unsigned seen);
 
 }  // namespace kuwake::services

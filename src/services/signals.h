@@ -1,9 +1,10 @@
-// Interrupt (SIGINT), hangup (SIGHUP) and terminate (SIGTERM); on Windows the console's
-// Ctrl+C and Ctrl+Break, its closing, log-off and shut-down, which end the program as those
-// do. The handlers only note the event (and put the terminal back); the program sees the
-// note at its next check, at the latest once per record, per table line and per list line,
-// and a blocking read returns at once because no read is restarted. SIGXFSZ is ignored so
-// that a file-size limit shows as a failed write (error 67) instead of killing the program.
+// Interrupt (SIGINT), hangup (SIGHUP), quit (SIGQUIT) and terminate (SIGTERM); on Windows
+// the console's Ctrl+C and Ctrl+Break, its closing, log-off and shut-down, which end the
+// program as SIGINT, SIGHUP and SIGTERM do. The handlers only note the event (and put the
+// terminal back); the program sees the note at its next check, at the latest once per
+// record, per table line and per list line, and a blocking call returns at once because
+// none is restarted. SIGXFSZ is ignored so that a file-size limit shows as a failed write
+// (error 67) instead of killing the program.
 #pragma once
 
 #include <optional>
@@ -14,10 +15,13 @@ namespace kuwake::services {
 
 void installSignalHandlers();
 
-// How the first signal received asks the program to end, if one has arrived.
+// How the latest signal received asks the program to end, if one has arrived.
 [[nodiscard]] std::optional<Ending> pendingEnding();
 
 // Raises Failure::ended for a pending signal; returns when there is none.
 void checkSignals();
+
+// How many signals (console events) have arrived so far.
+[[nodiscard]] unsigned signalCount();
 
 }  // namespace kuwake::services

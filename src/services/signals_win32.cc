@@ -9,20 +9,23 @@
 namespace kuwake::services {
 namespace {
 
-// The first event's ending, plus one; 0 while none has come. The handler runs on a thread
-// of its own, so the note is atomic.
+// The latest event's ending, plus one (0 while none has come), and how many have come. The
+// handler runs on a thread of its own, so the notes are atomic.
 std::atomic<int> notedEnding{0};
+std::atomic<unsigned> notedCount{0};
 HANDLE eventHandle = nullptr;
 HANDLE mainThread = nullptr;
-std::atomic<bool> consoleReadRunning{false};
+std::atomic<bool> consoleCallRunning{false};
 
 void note(Ending ending) {
-  int none = 0;
-  notedEnding.compare_exchange_strong(none, static_cast<int>(ending) + 1);
+  // The latest counts: closing the window during the key wait of a stop message ends as
+  // the closing does.
+  notedEnding.store(static_cast<int>(ending) + 1);
+  notedCount.fetch_add(1);
   SetEvent(eventHandle);
-  // A read that has not started yet when the cancel comes would miss it: try again
-  // for a while, as long as the read is marked.
-  for (int attempt = 0; attempt < 100 && consoleReadRunning.load(); ++attempt) {
+  // A call that has not started yet when the cancel comes would miss it: try again for a
+  // while, as long as the call is marked.
+  for (int attempt = 0; attempt < 100 && consoleCallRunning.load(); ++attempt) {
     if (CancelSynchronousIo(mainThread)) break;
     Sleep(10);
   }
@@ -67,10 +70,24 @@ void checkSignals() {
   if (const std::optional<Ending> ending = pendingEnding()) throw Failure::ended(*ending);
 }
 
+unsigned signalCount() { return notedCount.load(); }
+
 void* consoleEventHandle() { return eventHandle; }
 
-CancellableConsoleRead::CancellableConsoleRead() { consoleReadRunning.store(true); }
+bool waitUnlessEvent(void* handle, unsigned seen) {
+  const HANDLE waits[] = {static_cast<HANDLE>(handle), eventHandle};
+  for (;;) {
+    // The handler counts before it sets the event: a count seen unchanged after the reset
+    // means that any later event sets it again.
+    if (signalCount() != seen) return false;
+    ResetEvent(eventHandle);
+    if (signalCount() != seen) return false;
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) return true;
+  }
+}
 
-CancellableConsoleRead::~CancellableConsoleRead() { consoleReadRunning.store(false); }
+CancellableConsoleCall::CancellableConsoleCall() { consoleCallRunning.store(true); }
+
+CancellableConsoleCall::~CancellableConsoleCall() { consoleCallRunning.store(false); }
 
 }  // namespace kuwake::services

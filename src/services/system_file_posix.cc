@@ -11,7 +11,9 @@
 
 #include "services/failure.h"
 #include "services/locale_codec.h"
+#include "services/open_inputs.h"
 #include "services/os_error.h"
+#include "services/signals.h"
 
 namespace kuwake::services {
 namespace {
@@ -27,29 +29,59 @@ std::string systemNameOf(std::string_view name) {
   throw Failure::fatal(errorCodeFor(errno), name);
 }
 
+// A call interrupted by a signal is made again, unless the signal ends the program.
+template <typename Call>
+int retryOnSignal(Call call) {
+  for (;;) {
+    const int result = call();
+    if (result >= 0 || errno != EINTR) return result;
+    checkSignals();
+  }
+}
+
+FileIdentity identityOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+FileLookup lookUpSystemName(const std::string& systemName) {
+  struct stat status {};
+  if (retryOnSignal([&] { return ::stat(systemName.c_str(), &status); }) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {FileKind::kMissing};
+    return {FileKind::kRefused, errorCodeFor(errno)};
+  }
+  return {S_ISREG(status.st_mode) ? FileKind::kPlainFile : FileKind::kOther};
+}
+
 }  // namespace
 
 SystemFile SystemFile::openToRead(std::string_view name) {
-  const int fd = ::open(systemNameOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string systemName = systemNameOf(name);
+  // A FIFO blocks here until a writer comes: a signal must still end the program.
+  const int fd = retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
   if (fd < 0) failWithErrno(name);
-  return SystemFile(fd);
+  SystemFile file(fd);
+  struct stat status {};
+  if (::fstat(fd, &status) == 0) noteInputOpened(fd, identityOf(status));
+  return file;
 }
 
 SystemFile SystemFile::createNew(std::string_view name) {
-  const int fd =
-      ::open(systemNameOf(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const std::string systemName = systemNameOf(name);
+  const int fd = retryOnSignal(
+      [&] { return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
   if (fd < 0) failWithErrno(name);
   return SystemFile(fd);
 }
 
-int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) noexcept {
+int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
   for (;;) {
     const ssize_t n = ::read(static_cast<int>(handle_), bytes, size);
     if (n >= 0) {
       got = static_cast<std::size_t>(n);
       return 0;
     }
-    if (errno != EINTR) return errorCodeFor(errno);  // a signal is seen at the next record
+    if (errno != EINTR) return errorCodeFor(errno);
+    checkSignals();  // a FIFO may block here for ever
   }
 }
 
@@ -58,7 +90,7 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
   while (wrote < size) {
     const ssize_t n = ::write(static_cast<int>(handle_), bytes + wrote, size - wrote);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) continue;  // nothing was written; a signal is seen at the next record
       return errorCodeFor(errno);
     }
     wrote += static_cast<std::size_t>(n);
@@ -66,21 +98,47 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
   return 0;
 }
 
+void SystemFile::cutBack(std::size_t length, char mark) noexcept {
+  const int fd = static_cast<int>(handle_);
+  if (::ftruncate(fd, static_cast<off_t>(length)) != 0) return;
+  while (::pwrite(fd, &mark, 1, static_cast<off_t>(length)) < 0 && errno == EINTR) {
+  }
+}
+
 int SystemFile::close() noexcept {
   if (handle_ == kClosed) return 0;
+  noteInputClosed(handle_);
   const int fd = static_cast<int>(std::exchange(handle_, kClosed));
-  return ::close(fd) == 0 ? 0 : errorCodeFor(errno);
+  // Linux has closed the descriptor even when close is interrupted.
+  return ::close(fd) == 0 || errno == EINTR ? 0 : errorCodeFor(errno);
 }
 
 void removeFileName(std::string_view name) {
-  if (::unlink(systemNameOf(name).c_str()) != 0 && errno != ENOENT) failWithErrno(name);
+  const std::string systemName = systemNameOf(name);
+  struct stat status {};
+  if (retryOnSignal([&] { return ::lstat(systemName.c_str(), &status); }) != 0) {
+    if (errno != ENOENT) failWithErrno(name);
+  } else if (S_ISREG(status.st_mode)) {
+    if (isOpenInput(identityOf(status))) throw Failure::fatal(error::kAccessDenied, name);
+    // A file its owner protected stays as it is, though its folder would let it go.
+    if (retryOnSignal([&] { return ::access(systemName.c_str(), W_OK); }) != 0) {
+      failWithErrno(name);
+    }
+  }
+  if (retryOnSignal([&] { return ::unlink(systemName.c_str()); }) != 0 && errno != ENOENT) {
+    failWithErrno(name);
+  }
 }
 
-bool isPlainFile(std::string_view name) {
+FileLookup lookUpName(std::string_view name) {
   const std::optional<std::string> systemName = toSystemName(name);
-  if (!systemName) return false;
-  struct stat status {};
-  return ::stat(systemName->c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (!systemName) return {FileKind::kMissing};
+  const FileLookup lookup = lookUpSystemName(*systemName);
+  // A listed name with 〜 may name a file typed with the other form of it.
+  if (lookup.kind != FileKind::kMissing || !switchCharacterForms(name)) return lookup;
+  const FileLookup other = lookUpSystemName(*toSystemName(name));
+  if (other.kind == FileKind::kMissing) (void)switchCharacterForms(name);
+  return other.kind == FileKind::kMissing ? lookup : other;
 }
 
 }  // namespace kuwake::services

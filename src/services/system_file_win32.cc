@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "services/failure.h"
+#include "services/open_inputs.h"
 #include "services/os_error.h"
 #include "services/wide_text.h"
 
@@ -52,6 +53,26 @@ std::intptr_t diskFileOrFail(HANDLE handle, std::string_view name) {
   return reinterpret_cast<std::intptr_t>(handle);
 }
 
+// The volume and file number of an open handle.
+std::optional<FileIdentity> identityOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                          information.nFileIndexLow};
+}
+
+// The identity of the file a name stands for itself (a link is not followed).
+std::optional<FileIdentity> identityOfName(const std::wstring& systemName) {
+  const HANDLE handle = CreateFileW(
+      systemName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<FileIdentity> identity = identityOf(handle);
+  CloseHandle(handle);
+  return identity;
+}
+
 // The most one ReadFile or WriteFile call is given.
 constexpr std::size_t kMaxTransfer = 1U << 30;
 
@@ -61,7 +82,11 @@ SystemFile SystemFile::openToRead(std::string_view name) {
   const HANDLE handle = CreateFileW(systemNameOf(name).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  return SystemFile(diskFileOrFail(handle, name));
+  SystemFile file(diskFileOrFail(handle, name));
+  if (const std::optional<FileIdentity> identity = identityOf(handle)) {
+    noteInputOpened(file.handle_, *identity);
+  }
+  return file;
 }
 
 SystemFile SystemFile::createNew(std::string_view name) {
@@ -73,7 +98,7 @@ SystemFile SystemFile::createNew(std::string_view name) {
   return SystemFile(diskFileOrFail(handle, name));
 }
 
-int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) noexcept {
+int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
   DWORD n = 0;
   got = 0;
   if (!ReadFile(handleOf(handle_), bytes, static_cast<DWORD>(std::min(size, kMaxTransfer)), &n,
@@ -98,27 +123,53 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
   return 0;
 }
 
+void SystemFile::cutBack(std::size_t length, char mark) noexcept {
+  const HANDLE handle = handleOf(handle_);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(length);
+  DWORD wrote = 0;
+  if (SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) {
+    (void)WriteFile(handle, &mark, 1, &wrote, nullptr);
+  }
+}
+
 int SystemFile::close() noexcept {
   if (handle_ == kClosed) return 0;
+  noteInputClosed(handle_);
   const HANDLE handle = handleOf(std::exchange(handle_, kClosed));
   return CloseHandle(handle) ? 0 : errorCodeFor(static_cast<int>(GetLastError()));
 }
 
 void removeFileName(std::string_view name) {
-  // DeleteFileW removes a link itself; a read-only file stays and is error 75.
-  if (DeleteFileW(systemNameOf(name).c_str())) return;
+  const std::wstring systemName = systemNameOf(name);
+  // The files this process reads are opened for others to delete, so Windows would let
+  // one go: the check is the program's own.
+  if (const std::optional<FileIdentity> identity = identityOfName(systemName);
+      identity && isOpenInput(*identity)) {
+    throw Failure::fatal(error::kAccessDenied, name);
+  }
+  // DeleteFileW removes a link itself; a read-only file, or one another program has open
+  // without letting it go, stays and is error 75.
+  if (DeleteFileW(systemName.c_str())) return;
   const DWORD failure = GetLastError();
   if (failure != ERROR_FILE_NOT_FOUND && failure != ERROR_PATH_NOT_FOUND) {
     throw Failure::fatal(errorCodeFor(static_cast<int>(failure)), name);
   }
 }
 
-bool isPlainFile(std::string_view name) {
+FileLookup lookUpName(std::string_view name) {
   const std::optional<std::wstring> systemName = systemNameFor(name);
-  if (!systemName) return false;
+  if (!systemName) return {FileKind::kMissing};
   const DWORD attributes = GetFileAttributesW(systemName->c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
+      return {FileKind::kMissing};
+    }
+    return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure))};
+  }
+  const bool plain = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return {plain ? FileKind::kPlainFile : FileKind::kOther};
 }
 
 }  // namespace kuwake::services

@@ -46,8 +46,8 @@ LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
 
 // ---- InputFile ----
 
-InputFile::InputFile(SystemFile file, std::string_view name)
-    : file_(std::move(file)), name_(name), buffer_(new char[kReadBufferBytes + kReadBufferPadding]()) {}
+InputFile::InputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer)
+    : file_(std::move(file)), name_(name), buffer_(std::move(buffer)) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : file_(std::move(other.file_)),
@@ -72,7 +72,9 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 InputFile::~InputFile() = default;
 
 InputFile InputFile::openForInput(std::string_view name) {
-  return InputFile(SystemFile::openToRead(checkedNameToOpen(name)), name);
+  checkedNameToOpen(name);
+  std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());
+  return InputFile(SystemFile::openToRead(name), name, std::move(buffer));
 }
 
 std::size_t InputFile::refill(std::size_t count) {
@@ -166,36 +168,39 @@ void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(SystemFile file, std::string_view name)
-    : file_(std::move(file)), name_(name), buffer_(new char[kWriteBufferBytes]) {}
+OutputFile::OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer)
+    : file_(std::move(file)), name_(name), buffer_(std::move(buffer)) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(std::move(other.file_)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
-      used_(std::exchange(other.used_, 0)) {}
+      used_(std::exchange(other.used_, 0)),
+      written_(std::exchange(other.written_, 0)),
+      wholeBytes_(std::exchange(other.wholeBytes_, 0)),
+      markQueued_(std::exchange(other.markQueued_, false)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
-    close();
+    finish();
     file_ = std::move(other.file_);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     used_ = std::exchange(other.used_, 0);
+    written_ = std::exchange(other.written_, 0);
+    wholeBytes_ = std::exchange(other.wholeBytes_, 0);
+    markQueued_ = std::exchange(other.markQueued_, false);
   }
   return *this;
 }
 
-OutputFile::~OutputFile() {
-  if (!file_.isOpen()) return;
-  write(std::string_view(&kEndOfFileMark, 1));
-  // Nowhere to report: the program is already ending.
-  (void)drain();
-  (void)file_.close();
-}
+OutputFile::~OutputFile() { finish(); }
 
 OutputFile OutputFile::openForOutput(std::string_view name) {
-  return OutputFile(SystemFile::createNew(checkedNameToOpen(name)), name);
+  checkedNameToOpen(name);
+  // The buffer first: a file once created is always closed with its mark.
+  std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
+  return OutputFile(SystemFile::createNew(name), name, std::move(buffer));
 }
 
 OutputFile OutputFile::replace(std::string_view name) {
@@ -203,9 +208,18 @@ OutputFile OutputFile::replace(std::string_view name) {
   return openForOutput(name);
 }
 
-int OutputFile::drain() {
+int OutputFile::drain() noexcept {
   std::size_t done = 0;
   const int failure = file_.write(buffer_.get(), used_, done);
+  // The buffer starts at a record's start, so the last CR LF that reached the file ends
+  // the last whole record in it.
+  for (std::size_t at = done; at >= 2; --at) {
+    if (buffer_[at - 2] == '\r' && buffer_[at - 1] == '\n') {
+      wholeBytes_ = written_ + at;
+      break;
+    }
+  }
+  written_ += done;
   // Keep only what did not reach the file, so that a retry never writes a byte twice.
   std::memmove(buffer_.get(), buffer_.get() + done, used_ - done);
   used_ -= done;
@@ -216,40 +230,66 @@ void OutputFile::flush() {
   if (const int failure = drain(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
-void OutputFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (used_ == kWriteBufferBytes) flush();
-    const std::size_t n = std::min(bytes.size(), kWriteBufferBytes - used_);
-    std::memcpy(buffer_.get() + used_, bytes.data(), n);
-    used_ += n;
-    bytes.remove_prefix(n);
-  }
+void OutputFile::writeLine(std::string_view text) {
+  const std::size_t size = text.size() + 2;
+  // The buffer is written out only between records, so that a failed write can be cut
+  // back to whole records.
+  if (kWriteBufferBytes - used_ < size) flush();
+  if (size > kWriteBufferBytes) return writeLongLine(text);
+  char* at = buffer_.get() + used_;
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\r';
+  at[text.size() + 1] = '\n';
+  used_ += size;
 }
 
-void OutputFile::writeLine(std::string_view text) {
-  // Nearly every line fits in the buffer as it stands: one copy, no loop.
-  if (kWriteBufferBytes - used_ >= text.size() + 2) {
-    char* at = buffer_.get() + used_;
-    std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\r';
-    at[text.size() + 1] = '\n';
-    used_ += text.size() + 2;
-    return;
+void OutputFile::writeLongLine(std::string_view text) {
+  for (const std::string_view part : {text, std::string_view("\r\n")}) {
+    std::size_t wrote = 0;
+    const int failure = file_.write(part.data(), part.size(), wrote);
+    written_ += wrote;
+    if (failure != 0) throw Failure::fatal(failure, name_);
   }
-  write(text);
-  write("\r\n");
+  wholeBytes_ = written_;
+}
+
+void OutputFile::queueMark() {
+  if (markQueued_) return;
+  if (used_ == kWriteBufferBytes) flush();
+  buffer_[used_++] = kEndOfFileMark;
+  markQueued_ = true;
 }
 
 void OutputFile::close() {
   if (!file_.isOpen()) return;
-  write(std::string_view(&kEndOfFileMark, 1));
+  queueMark();
   flush();
   if (const int failure = file_.close(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
-bool fileExists(std::string_view name) {
+void OutputFile::finish() noexcept {
+  if (!file_.isOpen()) return;
+  if (!markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
+    buffer_[used_++] = kEndOfFileMark;
+    markQueued_ = true;
+  }
+  if (!markQueued_ || drain() != 0) {
+    // What could not be written is lost, but the file keeps only whole records and its mark.
+    file_.cutBack(wholeBytes_, kEndOfFileMark);
+  }
+  (void)file_.close();
+}
+
+FileLookup lookUpFile(std::string_view name) {
   if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
-  return !name.empty() && isPlainFile(name);
+  if (name.empty()) return {FileKind::kMissing};
+  return lookUpName(name);
+}
+
+bool fileExists(std::string_view name) {
+  const FileLookup lookup = lookUpFile(name);
+  if (lookup.kind == FileKind::kRefused) throw Failure::fatal(lookup.errorCode, name);
+  return lookup.kind == FileKind::kPlainFile;
 }
 
 }  // namespace kuwake::services

@@ -2,7 +2,8 @@
 // ends at CR, an LF right after the CR belongs to it, a lone LF is an ordinary byte, a 0x1A
 // that is the file's last byte is no data). OutputFile writes buffered and adds the single
 // closing 0x1A when it is closed; its destructor does the same on every way out, so what
-// was written before an end stays in the file. Failures raise Failure with the file's name.
+// was written before an end stays in the file, cut back to whole lines when a write failed.
+// Failures raise Failure with the file's name.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +62,7 @@ class InputFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  InputFile(SystemFile file, std::string_view name);
+  InputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer);
   // Makes at least count bytes available from pos_, unless the file ends first; the bytes
   // available. Asked for every record, so the usual answer, "already buffered", is inline.
   [[nodiscard]] std::size_t available(std::size_t count) {
@@ -105,7 +106,8 @@ class OutputFile {
   // A new empty file; an existing name (a link included) is error 64. Never follows a link.
   [[nodiscard]] static OutputFile openForOutput(std::string_view name);
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
-  // followed) and creates it anew with openForOutput.
+  // followed) and creates it anew with openForOutput. A plain file that may not be
+  // written, or that is open as an InputFile, is error 75 and stays as it is.
   [[nodiscard]] static OutputFile replace(std::string_view name);
 
   OutputFile(OutputFile&&) noexcept;
@@ -113,28 +115,41 @@ class OutputFile {
   // Closes as close() does, but silently: it runs while a failure or a signal ends the program.
   ~OutputFile();
 
-  void write(std::string_view bytes);
-  // The text, then CR LF.
+  // The text, then CR LF. The file only ever holds whole lines, then at most one 0x1A.
   void writeLine(std::string_view text);
+  // Writes every buffered line out.
+  void flush();
   // Writes the closing 0x1A, flushes and closes. Closing a closed file does nothing.
   void close();
 
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  OutputFile(SystemFile file, std::string_view name);
-  void flush();
+  OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer);
   // Writes the buffer out; returns 0 or the error code of the failed write.
-  [[nodiscard]] int drain();
+  [[nodiscard]] int drain() noexcept;
+  // A line longer than the buffer, written straight to the file.
+  void writeLongLine(std::string_view text);
+  void queueMark();
+  // The end on every way out: what is buffered and the mark when they can be written;
+  // otherwise the file is cut back to its last whole line and takes the mark there.
+  void finish() noexcept;
 
   SystemFile file_;
   std::string name_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffer_;  // whole lines, the first starting at written_
   std::size_t used_ = 0;
+  std::size_t written_ = 0;     // bytes in the file
+  std::size_t wholeBytes_ = 0;  // of those, the bytes of whole lines
+  bool markQueued_ = false;
 };
 
-// True only for an existing plain file; false for an empty name, a folder, a missing name
-// or a name that cannot be expressed on this system. "*" or "?" in the name is error 55.
+// "*" or "?" in the name is error 55; an empty name or one that cannot be expressed on
+// this system is missing.
+[[nodiscard]] FileLookup lookUpFile(std::string_view name);
+
+// True only for an existing plain file; false for a missing name or one that names
+// something else. A refused look-up raises its error.
 [[nodiscard]] bool fileExists(std::string_view name);
 
 }  // namespace kuwake::services
