@@ -41,11 +41,12 @@ ProgramOptions windowsProgram(const std::string& exe = KUWAKE_WINDOWS_PROGRAM) {
   return options;
 }
 
-// What one execution leaves: its status, its console text (UTF-8) and every file in its
-// folder by relative name, the report as "変換結果.TXT".
+// What one execution leaves: its status, its console text and standard error (UTF-8) and
+// every file in its folder by relative name, the report as "変換結果.TXT".
 struct Outcome {
   int exitStatus = -1;
   std::string console;
+  std::string errors;
   std::map<std::string, std::string> files;
 };
 
@@ -62,26 +63,32 @@ std::map<std::string, std::string> filesIn(const fs::path& folder) {
   return files;
 }
 
-// Runs one program on a copy of the folder with the answers, typed as UTF-8 text.
+// Runs one program on a copy of the folder with the answers, typed as UTF-8 text, and the
+// command-line arguments (UTF-8; wine hands them to kuwake.exe as UTF-16).
 Outcome runOnCopy(const fs::path& from, const std::string& answers, bool windows,
-                  const std::string& locale) {
+                  const std::string& locale, const std::vector<std::string>& arguments = {}) {
   TempFolder folder;
   fs::copy(from, folder.path(), fs::copy_options::recursive);
   ProgramOptions options = windows ? windowsProgram() : ProgramOptions{};
+  options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
   options.locale = locale;
+  options.captureErrors = true;
   const ProgramResult result =
       runProgram(folder.path(), windows ? cp932(answers) : answers, options);
-  return {result.exitStatus, windows ? utf8(result.output) : result.output,
-          filesIn(folder.path())};
+  const auto text = [windows](const std::string& bytes) { return windows ? utf8(bytes) : bytes; };
+  return {result.exitStatus, text(result.output), text(result.errors), filesIn(folder.path())};
 }
 
-void expectSameOutcome(const fs::path& folder, const std::string& answers) {
+void expectSameOutcome(const fs::path& folder, const std::string& answers,
+                       const std::vector<std::string>& arguments = {}) {
   for (const std::string locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
-    SCOPED_TRACE(locale + " answers: " + answers);
-    const Outcome linux = runOnCopy(folder, answers, false, "C.UTF-8");
-    const Outcome windows = runOnCopy(folder, answers, true, locale);
+    SCOPED_TRACE(locale + " answers: " + answers + " arguments: " +
+                 (arguments.empty() ? "" : arguments.front()));
+    const Outcome linux = runOnCopy(folder, answers, false, "C.UTF-8", arguments);
+    const Outcome windows = runOnCopy(folder, answers, true, locale, arguments);
     EXPECT_EQ(windows.exitStatus, linux.exitStatus);
     EXPECT_EQ(windows.console, linux.console);
+    EXPECT_EQ(windows.errors, linux.errors);
     EXPECT_EQ(windows.files, linux.files);
   }
 }
@@ -149,6 +156,29 @@ TEST(WindowsProgram, GeneratedCorpusGivesTheLinuxBytes) {
   expectSameOutcome(folder.path(), "1\ncorpus.csv\n\n");
 }
 
+// The command line: Japanese names reach kuwake.exe whole under either code page (from the
+// wide command line, not the C runtime's argv); a batch, --table, --help, --version and a
+// wrong option end as on Linux.
+TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
+  TempFolder folder;
+  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  fs::create_directory(folder / "テーブル");
+  fs::copy(kExample / "変換テーブル.DAT", folder / "テーブル" / "堺の町.DAT");
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"住所録.csv", "取引先.csv"},
+           {"--table", "テーブル/堺の町.DAT", "--", "住所録.csv"},
+           {"--table=テーブル/堺の町.DAT", "ない.csv", "取引先.csv"},
+           {"--help"},
+           {"--version"},
+           {"--tabel", "住所録.csv"},
+       }) {
+    expectSameOutcome(folder.path(), "", arguments);
+  }
+  const Outcome windows = runOnCopy(folder.path(), "", true, "C.UTF-8", {"住所録.csv"});
+  EXPECT_EQ(windows.exitStatus, 0);
+  EXPECT_EQ(windows.files.count("住所録_NEW.csv"), 1u);
+}
+
 // Japanese names, a Japanese folder, the longest names, a missing table and a folder
 // given as a source name: the same files, texts and statuses as the Linux build.
 TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
@@ -168,6 +198,8 @@ TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
   }
   writeBytes(folder / "作業フォルダ" / "一覧.txt",
              cp932("作業フォルダ/得意先 名簿.csv\r\n住所録.csv\r\n"));
+  fs::copy(kExample / "取引先.csv", folder / "名簿.txt");
+  writeBytes(folder / "名簿_NEW.txt", cp932("名簿.txt\r\n"));
   // A typed name keeps at most 255 bytes: the longest names come from list files.
   for (const std::size_t bytes : {256, 260, 261}) {
     writeBytes(folder / ("list" + std::to_string(bytes) + ".txt"), nameOf(bytes) + "\r\n");
@@ -179,6 +211,7 @@ TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
            "9\nlist256.txt\n\n",  // its outputs have 260 bytes
            "9\nlist260.txt\n\n",  // its outputs pass 260 bytes: 55
            "9\nlist261.txt\n\n",  // 55 at the opening
+           "9\n名簿_NEW.txt\n\n",  // the open list is an output of its entry: 75
        }) {
     expectSameOutcome(folder.path(), std::string(answers));
   }

@@ -1,0 +1,73 @@
+// The system's files as both systems' implementations give them: the cut-back to whole
+// records after a failed write, the files open for reading that no output may replace,
+// and what a name stands for.
+#include "services/system_file.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "services/failure.h"
+#include "support/temp_folder.h"
+
+namespace kuwake::services {
+namespace {
+
+using testing::CurrentFolder;
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+int removalCode(std::string_view name) {
+  try {
+    removeFileName(name);
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST(SystemFile, CutBackKeepsTheWholeRecordsAndMarksTheEnd) {
+  TempFolder folder;
+  const CurrentFolder inside(folder.path());
+  {
+    SystemFile file = SystemFile::createNew("out");
+    std::size_t wrote = 0;
+    ASSERT_EQ(file.write("a\r\nb\r\nhalf", 10, wrote), 0);
+    EXPECT_EQ(wrote, 10u);
+    file.cutBack(6, '\x1A');
+    EXPECT_EQ(file.close(), 0);
+  }
+  EXPECT_EQ(readBytes(folder / "out"), "a\r\nb\r\n\x1A");
+}
+
+TEST(SystemFile, AFileOpenForReadingIsNotReplaced) {
+  TempFolder folder;
+  const CurrentFolder inside(folder.path());
+  writeBytes(folder / "list.txt", "x");
+  writeBytes(folder / "other.txt", "y");
+  {
+    const SystemFile list = SystemFile::openToRead("list.txt");
+    EXPECT_EQ(removalCode("list.txt"), 75);
+    EXPECT_EQ(readBytes(folder / "list.txt"), "x");
+    EXPECT_EQ(removalCode("other.txt"), 0);
+  }
+  EXPECT_EQ(removalCode("list.txt"), 0);  // closed, it may go
+  EXPECT_FALSE(std::filesystem::exists(folder / "list.txt"));
+  EXPECT_EQ(removalCode("missing.txt"), 0);
+}
+
+TEST(SystemFile, LookUpTellsPlainFilesFromFoldersAndMissingNames) {
+  TempFolder folder;
+  const CurrentFolder inside(folder.path());
+  writeBytes(folder / "plain", "");
+  std::filesystem::create_directory(folder / "dir");
+  EXPECT_EQ(lookUpName("plain").kind, FileKind::kPlainFile);
+  EXPECT_EQ(lookUpName("dir").kind, FileKind::kOther);
+  EXPECT_EQ(lookUpName("missing").kind, FileKind::kMissing);
+  EXPECT_EQ(lookUpName("nofolder/missing").kind, FileKind::kMissing);
+  EXPECT_EQ(lookUpName("\x81").kind, FileKind::kMissing);  // no CP932 name
+}
+
+}  // namespace
+}  // namespace kuwake::services
