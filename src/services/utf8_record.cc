@@ -1,0 +1,60 @@
+#include "services/utf8_record.h"
+
+#include "services/byte_text.h"
+#include "services/cp932_unicode.h"
+#include "services/utf8_sequence.h"
+
+namespace kuwake::services {
+namespace {
+
+// The UTF-8 form of CP932 text; a byte that is no CP932 character becomes U+FFFD.
+void appendDecoded(std::string& out, std::string_view cp932, const Cp932Unicode& tables) {
+  for (std::size_t k = 0; k < cp932.size();) {
+    const std::size_t length = characterLength(cp932, k);
+    auto code = static_cast<Cp932Code>(static_cast<unsigned char>(cp932[k]));
+    if (length == 2) code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[k + 1]));
+    appendUtf8(out, tables.unicodeOf(code).value_or(U'\uFFFD'));
+    k += length;
+  }
+}
+
+}  // namespace
+
+void Utf8Record::assign(std::string_view utf8) {
+  const Cp932Unicode& tables = Cp932Unicode::tables();
+  utf8_.assign(utf8);
+  cp932_.clear();
+  utf8Offsets_.clear();
+  for (std::size_t k = 0; k < utf8.size();) {
+    const auto offset = static_cast<std::uint32_t>(k);
+    const std::optional<Utf8Character> character = utf8CharacterAt(utf8, k);
+    const std::optional<Cp932Code> code =
+        character ? tables.cp932Of(character->codePoint) : std::nullopt;
+    if (!code) {
+      cp932_.push_back(kNoCp932StandIn);
+      utf8Offsets_.push_back(offset);
+    } else if (*code > 0xFF) {
+      cp932_.push_back(static_cast<char>(*code >> 8));
+      cp932_.push_back(static_cast<char>(*code & 0xFF));
+      utf8Offsets_.insert(utf8Offsets_.end(), 2, offset);
+    } else {
+      cp932_.push_back(static_cast<char>(*code));
+      utf8Offsets_.push_back(offset);
+    }
+    k += character ? character->length : 1;
+  }
+  utf8Offsets_.push_back(static_cast<std::uint32_t>(utf8.size()));
+}
+
+void Utf8Record::appendEdited(std::string& out, std::span<const TextEdit> edits) const {
+  const Cp932Unicode& tables = Cp932Unicode::tables();
+  std::size_t kept = 0;  // the CP932 offset up to which the record is written
+  for (const TextEdit& edit : edits) {
+    out.append(utf8_, utf8Offsets_[kept], utf8Offsets_[edit.offset] - utf8Offsets_[kept]);
+    appendDecoded(out, edit.inserted, tables);
+    kept = edit.offset + edit.removed;
+  }
+  out.append(utf8_, utf8Offsets_[kept], std::string::npos);
+}
+
+}  // namespace kuwake::services
