@@ -23,27 +23,30 @@ void appendDecoded(std::string& out, std::string_view cp932, const Cp932Unicode&
 void Utf8Record::assign(std::string_view utf8) {
   const Cp932Unicode& tables = Cp932Unicode::tables();
   utf8_.assign(utf8);
-  cp932_.clear();
-  utf8Offsets_.clear();
+  // No character takes more bytes in CP932 than in UTF-8: sized once, cut to fit after.
+  cp932_.resize(utf8.size());
+  utf8Offsets_.resize(utf8.size() + 1);
+  char* cp932 = cp932_.data();
+  std::uint32_t* offsets = utf8Offsets_.data();
+  std::size_t length = 0;
   for (std::size_t k = 0; k < utf8.size();) {
     const auto offset = static_cast<std::uint32_t>(k);
     const std::optional<Utf8Character> character = utf8CharacterAt(utf8, k);
     const std::optional<Cp932Code> code =
         character ? tables.cp932Of(character->codePoint) : std::nullopt;
-    if (!code) {
-      cp932_.push_back(kNoCp932StandIn);
-      utf8Offsets_.push_back(offset);
-    } else if (*code > 0xFF) {
-      cp932_.push_back(static_cast<char>(*code >> 8));
-      cp932_.push_back(static_cast<char>(*code & 0xFF));
-      utf8Offsets_.insert(utf8Offsets_.end(), 2, offset);
+    if (code && *code > 0xFF) {
+      cp932[length] = static_cast<char>(*code >> 8);
+      offsets[length++] = offset;
+      cp932[length] = static_cast<char>(*code & 0xFF);
     } else {
-      cp932_.push_back(static_cast<char>(*code));
-      utf8Offsets_.push_back(offset);
+      cp932[length] = code ? static_cast<char>(*code) : kNoCp932StandIn;
     }
+    offsets[length++] = offset;
     k += character ? character->length : 1;
   }
-  utf8Offsets_.push_back(static_cast<std::uint32_t>(utf8.size()));
+  offsets[length] = static_cast<std::uint32_t>(utf8.size());
+  cp932_.resize(length);
+  utf8Offsets_.resize(length + 1);
 }
 
 void Utf8Record::appendEdited(std::string& out, std::span<const TextEdit> edits) const {

@@ -1,7 +1,7 @@
 // Utf8Validator: whether a byte stream, fed in pieces of any size, is well-formed UTF-8 from
-// start to end, and whether it holds a character beyond ASCII. Runs of ASCII pass eight
-// bytes at a time, and it stops looking at the first sequence that is not UTF-8, so that
-// text in another encoding costs next to nothing.
+// start to end, and whether it holds a character beyond ASCII. It checks sixteen bytes at
+// a time and stops looking at the first sequence that is not UTF-8, so that text in
+// another encoding costs next to nothing.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ class Utf8Validator {
   [[nodiscard]] bool sawMultiByte() const { return sawMultiByte_; }
 
  private:
+  // One byte of the stream, by the sequence rules; false (and failed) when it breaks them.
+  bool takeByte(unsigned char byte);
+
   bool failed_ = false;
   bool sawMultiByte_ = false;
   // Continuation bytes still owed by the sequence in progress, and the range allowed for

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 
+#include "services/utf8_sequence.h"
 #include "services/utf8_validator.h"
 #include "support/cp932.h"
 
@@ -64,6 +67,49 @@ TEST(Utf8Validator, TellsWellFormedUtf8FromTheRestWhereverThePiecesEnd) {
     Utf8Validator bytes;
     for (const char byte : c.bytes) bytes.feed(std::string_view(&byte, 1));
     EXPECT_EQ(bytes.valid(), c.valid) << c.bytes << " byte by byte";
+  }
+}
+
+// Whether text is well-formed UTF-8, character by character.
+bool walksAsUtf8(std::string_view text) {
+  for (std::size_t k = 0; k < text.size();) {
+    const std::optional<Utf8Character> character = utf8CharacterAt(text, k);
+    if (!character) return false;
+    k += character->length;
+  }
+  return true;
+}
+
+// Long texts of ASCII runs, well-formed sequences of every length and now and then a piece
+// that breaks the rules, fed in pieces of random size: the sixteen-byte checks must agree
+// with the walk wherever the blocks and the pieces fall.
+TEST(Utf8Validator, AgreesWithACharacterWalkOnLongTexts) {
+  const std::string parts[] = {
+      "a",  "0123456789abcdef", "\xC2\xA9", "\xDF\xBF", "\xE0\xA0\x80", "\xE5\xA0\xBA",
+      "\xED\x9F\xBF", "\xEF\xBF\xBD", "\xF0\x90\x80\x80", "\xF0\xA0\xAE\xB7", "\xF4\x8F\xBF\xBF",
+      "\r\n",
+  };
+  const std::string breaking[] = {
+      "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8", "\xFF", "\xE5\xA0", "\xE5", "\xF0\x90\x80",
+      "\x8D\xE4\x8E\x73",
+  };
+  std::mt19937 random(2026);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t count = random() % 60;
+    for (std::size_t k = 0; k < count; ++k) text += parts[random() % std::size(parts)];
+    if (round % 2 == 0) {
+      text.insert(random() % (text.size() + 1), breaking[random() % std::size(breaking)]);
+    }
+    const bool expected = walksAsUtf8(text);
+    Utf8Validator validator;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t piece = 1 + random() % 40;
+      validator.feed(std::string_view(text).substr(at, piece));
+      at += piece;
+    }
+    ASSERT_EQ(validator.valid(), expected) << "round " << round << ": " << text;
   }
 }
 
