@@ -1,34 +1,16 @@
 #include "services/cp932_unicode.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <optional>
 #include <string>
 
+#include "services/byte_text.h"
 #include "services/utf8_sequence.h"
+#include "support/cp932.h"
 
 namespace kuwake::services {
 namespace {
-
-enum class Direction { kToCp932, kFromCp932 };
-
-// glibc's own conversion of one text, none when it refuses.
-std::optional<std::string> iconvText(std::string_view in, Direction direction) {
-  static iconv_t handles[2] = {iconv_open("CP932", "UTF-8"), iconv_open("UTF-8", "CP932")};
-  iconv_t handle = handles[direction == Direction::kToCp932 ? 0 : 1];
-  std::string out(16, '\0');
-  char* src = const_cast<char*>(in.data());
-  std::size_t srcLeft = in.size();
-  char* dst = out.data();
-  std::size_t dstLeft = out.size();
-  iconv(handle, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(handle, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
-    return std::nullopt;
-  }
-  out.resize(out.size() - dstLeft);
-  return out;
-}
 
 std::string codeBytes(Cp932Code code) {
   if (code <= 0xFF) return std::string(1, static_cast<char>(code));
@@ -44,7 +26,7 @@ TEST(Cp932Unicode, UnicodeToCp932IsIconvsOwn) {
     if (codePoint >= 0xD800 && codePoint <= 0xDFFF) continue;
     std::string utf8;
     appendUtf8(utf8, codePoint);
-    const std::optional<std::string> expected = iconvText(utf8, Direction::kToCp932);
+    const std::optional<std::string> expected = testing::iconvCp932(utf8);
     const std::optional<Cp932Code> code = tables.cp932Of(codePoint);
     ASSERT_EQ(code.has_value(), expected.has_value()) << "U+" << std::hex << static_cast<unsigned>(codePoint);
     if (code) {
@@ -59,18 +41,16 @@ TEST(Cp932Unicode, UnicodeToCp932IsIconvsOwn) {
   EXPECT_FALSE(tables.cp932Of(0x20BB7));                  // 𠮷
 }
 
-TEST(Cp932Unicode, Cp932ToUnicodeIsIconvsOwn) {
+// Every CP932 code: the table holds what the platform's decoding gives, one character each.
+TEST(Cp932Unicode, Cp932ToUnicodeIsThePlatformsDecoding) {
   const Cp932Unicode& tables = Cp932Unicode::tables();
   for (unsigned code = 0; code < 0x10000; ++code) {
-    const unsigned lead = code >> 8;
-    // Two-byte codes need a lead byte; one-byte codes are the bytes that lead nothing.
-    const bool isLead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-    if (lead != 0 && !isLead) continue;
-    const std::string bytes = codeBytes(static_cast<Cp932Code>(code));
+    // Two-byte codes need a lead byte; a lead byte alone is no character.
+    if (code > 0xFF && !isLeadByte(static_cast<unsigned char>(code >> 8))) continue;
     const std::optional<std::string> expected =
-        lead == 0 && ((code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC))
+        isLeadByte(static_cast<unsigned char>(code)) && code <= 0xFF
             ? std::nullopt
-            : iconvText(bytes, Direction::kFromCp932);
+            : decodeCp932(codeBytes(static_cast<Cp932Code>(code)));
     const std::optional<char32_t> codePoint = tables.unicodeOf(static_cast<Cp932Code>(code));
     ASSERT_EQ(codePoint.has_value(), expected.has_value()) << std::hex << code;
     if (codePoint) {
