@@ -4,6 +4,8 @@
 // and seeing one UTF-8 record that names 堺市 as CP932.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,18 +55,20 @@ void BM_FirstUseOfTables(benchmark::State& state) {
 BENCHMARK(BM_FirstUseOfTables)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One whole recognition per iteration: the file fed from its start until the form is
-// settled. The CP932 file is settled after the first 32,768 bytes; the UTF-8 file is read
-// to its end.
+// settled, each piece copied first into a buffer of the reader's size, as read() does. The
+// CP932 file is settled after the first 32,768 bytes; the UTF-8 file is read to its end.
 void BM_RecogniseForm(benchmark::State& state) {
   const std::string& file = state.range(0) == 1 ? utf8File() : cp932File();
+  std::vector<char> buffer(kPieceBytes);
   std::size_t fed = 0;
   for (auto _ : state) {
     kuwake::services::FormRecognition recognition;
-    std::size_t offset = 0;
-    while (offset < file.size() && recognition.feed(std::string_view(file).substr(offset, kPieceBytes))) {
-      offset += kPieceBytes;
+    for (std::size_t offset = 0; offset < file.size(); offset += kPieceBytes) {
+      const std::size_t piece = std::min(kPieceBytes, file.size() - offset);
+      std::memcpy(buffer.data(), file.data() + offset, piece);
+      fed += piece;
+      if (!recognition.feed(std::string_view(buffer.data(), piece))) break;
     }
-    fed += std::min(offset + kPieceBytes, file.size());
     benchmark::DoNotOptimize(recognition.form());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(fed));
