@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "run/conversion_table_file.h"
 #include "services/byte_text.h"
 #include "services/text_file.h"
 #include "ward/city_words.h"
@@ -47,15 +48,12 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The table as the program loads it: from its file in the current folder.
+// The table as the program loads it: from its file.
 kuwake::ward::ConversionTable loadTable(const BenchTable& table) {
   const ScratchFolder folder;
-  writeFile(folder.path() / "変換テーブル.DAT", table.fileBytes);
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder.path());
-  kuwake::ward::ConversionTable loaded = kuwake::ward::loadConversionTable();
-  std::filesystem::current_path(previous);
-  return loaded;
+  const std::string name = (folder.path() / "table.DAT").string();
+  writeFile(name, table.fileBytes);
+  return kuwake::run::loadConversionTable(name);
 }
 
 std::vector<std::string> makeRecords(const BenchTable& table, std::size_t count) {
@@ -68,22 +66,11 @@ std::vector<std::string> makeRecords(const BenchTable& table, std::size_t count)
 // The tables of the program and the analysis over them.
 struct Analysis {
   explicit Analysis(const BenchTable& table) : conversionTable(loadTable(table)) {}
-  const kuwake::ward::WardNames wardNames = kuwake::ward::builtInWardNames();
+  const kuwake::ward::WardNames& wardNames = kuwake::ward::kWardNames;
   const kuwake::ward::SplitTownRules splitTownRules = kuwake::ward::builtInSplitTownRules();
   const kuwake::ward::ConversionTable conversionTable;
   const kuwake::ward::RecordAnalysis analysis{wardNames, splitTownRules, conversionTable};
 };
-
-// Every occurrence of 堺市 in record, as the conversion run goes through them.
-bool convertRecord(const kuwake::ward::RecordAnalysis& analysis, std::string& record) {
-  bool converted = false;
-  std::size_t position = kuwake::services::findBytes(1, record, kuwake::ward::kCity);
-  while (position != 0) {
-    position = analysis.analyse(record, position, converted);
-    position = kuwake::services::findBytes(position + 1, record, kuwake::ward::kCity);
-  }
-  return converted;
-}
 
 // Lines read as the conversion run reads them: the line's end and its 堺市 found in one pass.
 void BM_ReadRecord(benchmark::State& state) {
@@ -94,11 +81,12 @@ void BM_ReadRecord(benchmark::State& state) {
   const std::string name = (folder.path() / "source.csv").string();
   writeFile(name, fileBytes);
   auto source = kuwake::services::InputFile::openForInput(name);
+  const kuwake::services::LinePattern city(kuwake::ward::kCity);
   std::size_t bytes = 0;
   for (auto _ : state) {
     if (source.atEndOfFile()) source = kuwake::services::InputFile::openForInput(name);
-    kuwake::services::InputFile::PatternCopies cities;
-    const std::string_view line = source.readRecordViewFinding(kuwake::ward::kCity, cities);
+    kuwake::services::PatternCopies cities;
+    const std::string_view line = source.readRecordViewFinding(city, cities);
     benchmark::DoNotOptimize(cities);
     bytes += line.size() + 2;
   }
@@ -112,7 +100,7 @@ void BM_FindCity(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::string& record = records[k++ % records.size()];
-    benchmark::DoNotOptimize(kuwake::services::findBytes(1, record, kuwake::ward::kCity));
+    benchmark::DoNotOptimize(kuwake::services::findOffset(record, kuwake::ward::kCity));
     bytes += record.size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -126,15 +114,17 @@ void BM_AnalyseRecord(benchmark::State& state) {
   const bool wardFound = state.range(0) == 1;
   std::vector<std::string> chosen;
   for (std::string record : makeRecords(table, 20000)) {
-    if (kuwake::services::findBytes(1, record, kuwake::ward::kCity) == 0) continue;
+    if (kuwake::services::findOffset(record, kuwake::ward::kCity) == kuwake::services::kNotFound) {
+      continue;
+    }
     std::string converted = record;
-    if (convertRecord(tables.analysis, converted) == wardFound) chosen.push_back(std::move(record));
+    if (tables.analysis.convertRecord(converted) == wardFound) chosen.push_back(std::move(record));
   }
   std::string record;
   std::size_t k = 0;
   for (auto _ : state) {
     record = chosen[k++ % chosen.size()];
-    benchmark::DoNotOptimize(convertRecord(tables.analysis, record));
+    benchmark::DoNotOptimize(tables.analysis.convertRecord(record));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -156,6 +146,23 @@ void BM_TableLookup(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TableLookup)->ArgName("entries")->Arg(10)->Arg(1000);
+
+// 1000 long towns of one length that share their first and last eight bytes and differ
+// only in between: a hash of the ends alone puts them all in one probe chain.
+void BM_TableLookupSharedEnds(benchmark::State& state) {
+  kuwake::ward::ConversionTable table;
+  std::vector<std::string> towns;
+  for (std::size_t k = 0; k < 1000; ++k) {
+    towns.push_back("HEADHEAD" + std::to_string(1000 + k) + "TAILTAIL");
+    table.store(towns.back(), 1);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(table.findFirstEntry(towns[k++ % towns.size()]));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableLookupSharedEnds);
 
 }  // namespace
 

@@ -41,11 +41,10 @@ int readFailureCode(InputFile& file, std::string& line, std::size_t k) {
       return 0;
     }
     const std::string_view pattern = kPatterns[k / 2 % 2];
-    InputFile::PatternCopies copies;
-    line = file.readRecordViewFinding(pattern, copies);
+    kuwake::services::PatternCopies copies;
+    line = file.readRecordViewFinding(kuwake::services::LinePattern(pattern), copies);
     const std::size_t first = line.find(pattern);
-    check(copies.first == (first == std::string::npos ? 0 : first + 1),
-          "the position found while reading is that of the first copy");
+    check(copies.first == first, "the offset found while reading is that of the first copy");
     check(copies.more == (first != std::string::npos &&
                           line.find(pattern, first + 1) != std::string::npos),
           "another copy is reported exactly when there is one");

@@ -1,8 +1,8 @@
 // Fuzz target: the analysis of every 堺市 in an arbitrary record against a small fixed
-// table, driven as the conversion run drives it. The loop ends; each call visits a 堺市 of
-// the record as read and either leaves the record alone, inserts one ward name right
-// after that 堺市, or turns the 美原町 behind it into 美原区; undoing those edits gives the
-// record back; the converted flag is set exactly when something changed.
+// table, visited one by one. The visits end; each visits a 堺市 of the record as read and
+// either leaves the record alone, inserts one ward name right after that 堺市, or turns the
+// 美原町 behind it into 美原区; undoing those edits gives the record back; the converted
+// flag is set exactly when something changed; the occurrence loop gives the same record.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,10 +30,22 @@ ward::ConversionTable smallTable() {
   const struct {
     std::string_view town;
     std::size_t wardNumber;
-  } lines[] = {{"零番町", 0},        {"遠里小野町", 1}, {"八田寺町", 2}, {"北野田", 3},
-               {"鳳東町", 4},        {"三原台", 5},     {"向ヶ丘町", 5}, {"百舌鳥赤畑町", 6},
-               {"北之町", 6},        {"黒山", 7},       {"上野芝町", 7}, {"八番町", 8},
-               {"", 1},              {"後町", 2}};
+  } lines[] = {
+      {"\x97\xEB\x94\xD4\x92\xAC", 0},                  // 零番町
+      {"\x89\x93\x97\xA2\x8F\xAC\x96\xEC\x92\xAC", 1},  // 遠里小野町
+      {"\x94\xAA\x93\x63\x8E\x9B\x92\xAC", 2},          // 八田寺町
+      {"\x96\x6B\x96\xEC\x93\x63", 3},                  // 北野田
+      {"\x96\x50\x93\x8C\x92\xAC", 4},                  // 鳳東町
+      {"\x8E\x4F\x8C\xB4\x91\xE4", 5},                  // 三原台
+      {"\x8C\xFC\x83\x96\x8B\x75\x92\xAC", 5},          // 向ヶ丘町
+      {"\x95\x53\x90\xE3\x92\xB9\x90\xD4\x94\xA8\x92\xAC", 6},  // 百舌鳥赤畑町
+      {"\x96\x6B\x94\x56\x92\xAC", 6},                  // 北之町
+      {"\x8D\x95\x8E\x52", 7},                          // 黒山
+      {"\x8F\xE3\x96\xEC\x8E\xC5\x92\xAC", 7},          // 上野芝町
+      {"\x94\xAA\x94\xD4\x92\xAC", 8},                  // 八番町
+      {"", 1},
+      {"\x8C\xE3\x92\xAC", 2},                          // 後町
+  };
   for (const auto& line : lines) {
     std::vector<std::string> variants = ward::foldVariants(line.town);
     table.store(std::string(line.town), line.wardNumber);
@@ -42,7 +54,7 @@ ward::ConversionTable smallTable() {
   return table;
 }
 
-const ward::WardNames wardNames = ward::builtInWardNames();
+const ward::WardNames& wardNames = ward::kWardNames;
 const ward::SplitTownRules splitTownRules = ward::builtInSplitTownRules();
 const ward::ConversionTable conversionTable = smallTable();
 const ward::RecordAnalysis analysis(wardNames, splitTownRules, conversionTable);
@@ -62,16 +74,15 @@ struct Edit {
 
 // Checks what one call did to the record and returns its edit, if any.
 std::optional<Edit> editOfCall(const std::string& before, const std::string& after,
-                               std::size_t position, std::size_t resume) {
+                               std::size_t city, std::size_t resume) {
   if (after == before) return std::nullopt;
-  const std::size_t city = position - 1;
   if (after.size() > before.size()) {
     const std::size_t inserted = after.size() - before.size();
     check(isWardName(std::string_view(after).substr(city + 4, inserted)),
           "what is inserted is a ward name");
     check(std::string(after).erase(city + 4, inserted) == before,
           "the ward goes right after the city name");
-    check(resume == position + 3 + inserted, "resume at the last byte of the ward");
+    check(resume == city + 4 + inserted, "resume right after the ward");
     return Edit{city + 4, inserted};
   }
   check(after.size() == before.size(), "a record never shrinks");
@@ -81,11 +92,11 @@ std::optional<Edit> editOfCall(const std::string& before, const std::string& aft
   }
   check(before.compare(offset, 6, ward::kMiharaTown) == 0 &&
             after.compare(offset, 6, ward::kMiharaWard) == 0,
-        "an edit in place turns the 美原町 behind the separators into 美原区");
+        "an edit in place turns the Mihara town behind the separators into the ward");
   check(after.substr(0, offset) == before.substr(0, offset) &&
             after.substr(offset + 6) == before.substr(offset + 6),
         "nothing else changes");
-  check(resume == offset + 6, "resume at the last byte of 美原区");
+  check(resume == offset + 6, "resume right after 美原区");
   return Edit{offset, 0};
 }
 
@@ -100,28 +111,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t lastSourceOffset = 0;
   std::size_t calls = 0;
 
-  std::size_t position = kuwake::services::findBytes(1, record, ward::kCity);
-  while (position != 0) {
+  using kuwake::services::findOffset;
+  for (std::size_t city = findOffset(record, ward::kCity); city != kuwake::services::kNotFound;) {
     check(++calls <= source.size(), "the loop over the occurrences ends");
     // Every visit is at a 堺市 of the record as read, later than the one before.
-    const std::size_t sourceOffset = position - 1 - insertedSoFar;
+    const std::size_t sourceOffset = city - insertedSoFar;
     check(source.compare(sourceOffset, 4, ward::kCity) == 0, "a visit is at a 堺市 as read");
     check(calls == 1 || sourceOffset > lastSourceOffset, "each 堺市 is visited once, in order");
     lastSourceOffset = sourceOffset;
 
     const std::string before = record;
     const bool convertedBefore = recordConverted;
-    const std::size_t resume = analysis.analyse(record, position, recordConverted);
-    check(resume >= position, "resume is never before the occurrence");
-    const std::optional<Edit> edit = editOfCall(before, record, position, resume);
+    const std::size_t resume = analysis.analyse(record, city, recordConverted);
+    check(resume >= city, "resume is never before the occurrence");
+    const std::optional<Edit> edit = editOfCall(before, record, city, resume);
     check(recordConverted == (convertedBefore || edit.has_value()),
           "converted exactly when a call changed the record");
     if (edit) {
       edits.push_back(*edit);
       insertedSoFar += edit->inserted;
     }
-    position = kuwake::services::findBytes(resume + 1, record, ward::kCity);
+    city = findOffset(record, ward::kCity, resume);
   }
+  std::string looped = source;
+  check(analysis.convertRecord(looped) == recordConverted && looped == record,
+        "the occurrence loop, with its shortcut, converts as the visits one by one do");
 
   for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
     if (edit->inserted != 0) {

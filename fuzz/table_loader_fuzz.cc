@@ -14,6 +14,7 @@
 
 #include "fuzz_support.h"
 #include "services/failure.h"
+#include "run/conversion_table_file.h"
 #include "services/text_file.h"
 #include "ward/conversion_table.h"
 #include "ward/town_variants.h"
@@ -23,8 +24,7 @@ namespace {
 using kuwake::fuzz::check;
 namespace ward = kuwake::ward;
 
-// The name on disk, in the system's UTF-8 (the prefix keeps it out of the CP932 copy).
-const char* const kTableFileName = reinterpret_cast<const char*>(u8"変換テーブル.DAT");
+const char* const kTableFileName = "table.DAT";
 
 struct Expected {
   std::vector<ward::ConversionEntry> entries;
@@ -74,7 +74,7 @@ void writeTableFile(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The loader reads from the current folder: a folder of this process's own.
+  // The table file lives in a folder of this process's own.
   char folder[] = "/tmp/kuwake-table-fuzz-XXXXXX";
   check(mkdtemp(folder) != nullptr && chdir(folder) == 0, "a folder of its own");
   static const std::string kept = folder;
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeTableFile(bytes);
   const Expected expected = expectedTable(bytes);
   try {
-    const ward::ConversionTable table = ward::loadConversionTable();
+    const ward::ConversionTable table = kuwake::run::loadConversionTable(kTableFileName);
     check(expected.failureCode == 0, "loads only what holds no fault");
     check(table.entryCount() <= ward::ConversionTable::kCapacity, "at most 1000 entries");
     check(table.entryCount() == expected.entries.size(), "every line and variant stored");

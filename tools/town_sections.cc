@@ -23,7 +23,7 @@ bool ruleAssigns(const ward::SplitTownRules& rules, std::string_view town, std::
 }  // namespace
 
 TownSections::TownSections()
-    : wardNames_(ward::builtInWardNames()), rules_(ward::builtInSplitTownRules()) {}
+    : wardNames_(ward::kWardNames), rules_(ward::builtInSplitTownRules()) {}
 
 void TownSections::add(std::string_view ward, std::string_view town) {
   for (std::size_t number = 1; number <= ward::WardNames::kWardCount; ++number) {

@@ -4,9 +4,15 @@
 #include <clocale>
 #include <exception>
 #include <new>
+#include <string_view>
+#include <vector>
 
+#include "app/batch_conversion.h"
+#include "app/command_line.h"
 #include "app/dialogue.h"
 #include "app/exit_status.h"
+#include "app/installed_table.h"
+#include "app/usage.h"
 #include "services/console.h"
 #include "services/error_report.h"
 #include "services/failure.h"
@@ -15,17 +21,22 @@
 
 namespace {
 
+using kuwake::app::CommandLine;
 using kuwake::app::ExitStatus;
 using kuwake::services::Ending;
 using kuwake::services::Failure;
+using kuwake::services::KeyWait;
 
-ExitStatus reportEnding(kuwake::services::Console& console, const Failure& failure) {
+// A batch reports on standard error and waits for no key; the dialogue on its console.
+ExitStatus reportEnding(kuwake::services::Console& console, KeyWait keyWait,
+                        const Failure& failure) {
   switch (failure.ending()) {
     case Ending::kFatalError:
-      kuwake::services::fatalErrorReport(console, failure);
+      kuwake::services::fatalErrorReport(console, failure, kuwake::app::installedTableNote(failure),
+                                         keyWait);
       return ExitStatus::kFatalError;
     case Ending::kInterrupted:
-      kuwake::services::stopMessage(console, failure.location());
+      kuwake::services::stopMessage(console, failure.location(), keyWait);
       return ExitStatus::kInterrupted;
     case Ending::kConsoleClosed:
       return ExitStatus::kConsoleClosed;
@@ -37,20 +48,46 @@ ExitStatus reportEnding(kuwake::services::Console& console, const Failure& failu
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
   std::setlocale(LC_ALL, "");
-  kuwake::services::installSignalHandlers();
+  const CommandLine commandLine =
+      kuwake::app::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
   kuwake::services::Console console(0, 1);
+  kuwake::services::Console errors(0, 2);
+  switch (commandLine.action) {
+    case CommandLine::Action::kHelp:
+      kuwake::app::showHelp(console);
+      return static_cast<int>(ExitStatus::kDone);
+    case CommandLine::Action::kVersion:
+      kuwake::app::showVersion(console);
+      return static_cast<int>(ExitStatus::kDone);
+    case CommandLine::Action::kUsageError:
+      kuwake::app::showUsageError(errors, commandLine.problem);
+      return static_cast<int>(ExitStatus::kUsageError);
+    case CommandLine::Action::kDialogue:
+    case CommandLine::Action::kBatch:
+      break;
+  }
+  const bool batch = commandLine.action == CommandLine::Action::kBatch;
+  kuwake::services::Console& reports = batch ? errors : console;
+  const KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
+
+  kuwake::services::installSignalHandlers();
   ExitStatus status = ExitStatus::kFatalError;
   try {
-    status = kuwake::app::runDialogue(console);
+    status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
+                   : kuwake::app::runDialogue(console);
   } catch (const Failure& failure) {
-    status = reportEnding(console, failure);
+    console.flush();
+    status = reportEnding(reports, keyWait, failure);
   } catch (const std::bad_alloc&) {
-    status = reportEnding(console, Failure::fatal(kuwake::services::error::kNoMemory));
+    console.flush();
+    status = reportEnding(reports, keyWait, Failure::fatal(kuwake::services::error::kNoMemory));
   } catch (const std::exception&) {
-    kuwake::services::internalFaultReport(console, kuwake::services::currentLocation());
+    console.flush();
+    kuwake::services::internalFaultReport(reports, kuwake::services::currentLocation(), keyWait);
   }
   console.flush();
+  errors.flush();
   return static_cast<int>(status);
 }

@@ -7,14 +7,14 @@
 #include "services/location.h"
 #include "services/number_text.h"
 #include "services/signals.h"
+#include "ward/city_words.h"
 
 namespace kuwake::run {
 namespace {
 
-using services::enterLocation;
 using services::Location;
+using services::LocationStep;
 
-constexpr std::string_view kCity = "堺市";
 constexpr std::uint64_t kRecordsPerDot = 20;
 
 void writeReportBlock(services::OutputFile& report, std::string_view sourceName,
@@ -36,44 +36,36 @@ ConversionRun::ConversionRun(services::Console& console, const ward::RecordAnaly
 void ConversionRun::convert(std::string_view sourceName, services::OutputFile& report,
                             RunCounters& counters) {
   const OutputNames names = outputNamesFor(sourceName);
-  enterLocation(Location::kOpenSource);
+  LocationStep step(Location::kOpenSource);
   services::InputFile source = services::InputFile::openForInput(sourceName);
-  enterLocation(Location::kPrepareConvertedFile);
+  step.moveTo(Location::kPrepareConvertedFile);
   services::OutputFile converted = services::OutputFile::replace(names.converted);
-  enterLocation(Location::kPrepareRejectFile);
+  step.moveTo(Location::kPrepareRejectFile);
   services::OutputFile rejected = services::OutputFile::replace(names.rejected);
 
   console_.print(std::string(sourceName) + " 変換中");
-  enterLocation(Location::kRecordLoop);
+  step.moveTo(Location::kRecordLoop);
   std::uint64_t recordsToDot = kRecordsPerDot;
   bool anyRejected = false;
+  const services::LinePattern city(ward::kCity);
   std::string record;
   while (!source.atEndOfFile()) {
     services::checkSignals();
-    services::InputFile::PatternCopies cities;
-    const std::string_view line = source.readRecordViewFinding(kCity, cities);
+    services::PatternCopies cities;
+    const std::string_view line = source.readRecordViewFinding(city, cities);
     if (--recordsToDot == 0) {
       console_.printProgress(".");
       recordsToDot = kRecordsPerDot;
     }
 
-    if (cities.first == 0) {
+    if (cities.first == services::kNotFound) {
       // A record that names no 堺市 goes to the copy straight from the read buffer.
       converted.writeLine(line);
       ++counters.total;
       continue;
     }
     record.assign(line);
-    bool recordConverted = false;
-    for (std::size_t position = cities.first;;) {
-      const std::size_t resumePosition = analysis_.analyse(record, position, recordConverted);
-      // The analysis changes nothing after resumePosition, where the line goes on as read:
-      // a line that names 堺市 once has no more to find.
-      if (!cities.more) break;
-      position = services::findBytes(resumePosition + 1, record, kCity);
-      if (position == 0) break;
-    }
-
+    const bool recordConverted = analysis_.convertRecord(record, cities);
     converted.writeLine(record);
     ++counters.total;
     if (recordConverted) {
@@ -85,10 +77,10 @@ void ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
     }
   }
 
-  enterLocation(Location::kCloseRunFiles);
+  step.moveTo(Location::kCloseRunFiles);
   rejected.close();
   converted.close();
-  enterLocation(Location::kReportBlock);
+  step.moveTo(Location::kReportBlock);
   writeReportBlock(report, sourceName, counters);
 
   console_.printLine("");

@@ -7,13 +7,13 @@ namespace kuwake::run {
 OutputNames outputNamesFor(std::string_view sourceName) {
   // "/" is never a CP932 trail byte, so a byte search finds the folder separator.
   const std::size_t slash = sourceName.rfind('/');
-  const std::size_t nameStart = slash == std::string_view::npos ? 1 : slash + 2;  // 1-based
-  const std::size_t dot = services::findBytes(nameStart, sourceName, ".");
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = services::findOffset(sourceName, ".", nameStart);
   std::string_view baseName = sourceName;
   std::string_view extension;
-  if (dot != 0) {
-    baseName = services::leftBytes(sourceName, dot - 1);
-    extension = services::rightBytes(sourceName, sourceName.size() - dot + 1);
+  if (dot != services::kNotFound) {
+    baseName = sourceName.substr(0, dot);
+    extension = sourceName.substr(dot);
   }
   return {std::string(baseName) + "_NEW" + std::string(extension),
           std::string(baseName) + "_x" + std::string(extension)};

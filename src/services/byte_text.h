@@ -1,6 +1,6 @@
-// Byte-level text rules: texts are CP932 byte strings, positions are 1-based byte positions
-// and every search compares bytes at every byte offset, ignoring character boundaries.
-// Invalid arguments raise Failure with error 5.
+// Byte-level text rules: texts are CP932 byte strings, places in them are 0-based byte
+// offsets, and every search compares bytes at every byte offset, ignoring character
+// boundaries. Invalid arguments raise Failure with error 5.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,21 @@
 
 namespace kuwake::services {
 
-// Position of the first match of pattern in text at or after start, 0 for none.
-// An empty pattern gives start, unless the text is empty or start lies beyond it.
-// REQUIRES-or-fails: start >= 1 (error 5).
-[[nodiscard]] std::size_t findBytes(std::size_t start, std::string_view text,
-                                    std::string_view pattern);
+inline constexpr std::size_t kNotFound = std::string_view::npos;
+
+// The offset of the first copy of pattern in text that starts at or after fromOffset;
+// kNotFound for none. An empty pattern is found at fromOffset, unless that lies at or
+// beyond the text's end (so never in an empty text).
+[[nodiscard]] std::size_t findOffset(std::string_view text, std::string_view pattern,
+                                     std::size_t fromOffset = 0);
+
+// Where a pattern stands in a text: the offset of its first copy and whether another
+// copy starts after that one.
+struct PatternCopies {
+  std::size_t first = kNotFound;
+  bool more = false;
+};
+[[nodiscard]] PatternCopies findCopies(std::string_view text, std::string_view pattern);
 
 // Unsigned byte comparison; a proper prefix is less. Negative, zero or positive.
 [[nodiscard]] int compareText(std::string_view a, std::string_view b);
@@ -22,9 +32,9 @@ namespace kuwake::services {
 [[nodiscard]] std::string_view leftBytes(std::string_view text, std::size_t count);
 [[nodiscard]] std::string_view rightBytes(std::string_view text, std::size_t count);
 
-// Copies min(count, replacement length, length - start + 1) bytes of replacement over
-// text from start; the length of text never changes. start outside text is error 5.
-void overwriteBytes(std::string& text, std::size_t start, std::size_t count,
+// Copies min(count, replacement length, length - offset) bytes of replacement over text
+// from offset; the length of text never changes. offset outside text is error 5.
+void overwriteBytes(std::string& text, std::size_t offset, std::size_t count,
                     std::string_view replacement);
 
 // A byte from 0x81 to 0x9F or from 0xE0 to 0xFC begins a two-byte character.

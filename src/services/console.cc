@@ -107,8 +107,9 @@ std::string Console::readConsoleItem(std::string_view prompt) {
 }
 
 bool Console::readKey() {
-  flush();
+  // The mode first, then the prompt: a key typed as soon as the prompt shows is not echoed.
   const KeyMode keyMode(inputFd_);
+  flush();
   // An arrow or function key sends several bytes at once: one read takes them all.
   char key[64];
   for (;;) {

@@ -16,6 +16,14 @@ std::string locationText(Location location) {
   return text;
 }
 
+// The key prompt and the wait that end a report on the operator's console.
+void endReport(Console& console, KeyWait keyWait) {
+  if (keyWait == KeyWait::kNone) return;
+  console.print(kPressAnyKey);
+  console.waitKeyToEnd();
+  console.printLine("");
+}
+
 }  // namespace
 
 std::string_view inputAgainMessage() { return "もう一度入力してください"; }
@@ -55,18 +63,17 @@ std::string_view errorMessageText(int code) {
   }
 }
 
-void stopMessage(Console& console, Location location) {
+void stopMessage(Console& console, Location location, KeyWait keyWait) {
   console.printLine("");
   console.print("中断しました ");
   console.print(kModuleName);
   console.print(locationText(location));
   console.printLine(" ");
-  console.print(kPressAnyKey);
-  console.waitKeyToEnd();
-  console.printLine("");
+  endReport(console, keyWait);
 }
 
-void fatalErrorReport(Console& console, const Failure& failure) {
+void fatalErrorReport(Console& console, const Failure& failure, std::string_view note,
+                      KeyWait keyWait) {
   console.printLine("");
   console.print(std::string(kModuleName) + " " + locationText(failure.location()) + ":エラー[" +
                 std::to_string(failure.code()) + "]");
@@ -75,20 +82,20 @@ void fatalErrorReport(Console& console, const Failure& failure) {
     console.print(text);
     if (!failure.fileName().empty()) console.print(": " + failure.fileName());
   }
+  if (!note.empty()) {
+    console.printLine("");
+    console.print(note);
+  }
   console.printLine("");
-  console.print(kPressAnyKey);
-  console.waitKeyToEnd();
-  console.printLine("");
+  endReport(console, keyWait);
 }
 
-void internalFaultReport(Console& console, Location location) {
+void internalFaultReport(Console& console, Location location, KeyWait keyWait) {
   console.printLine("");
   console.print("続行不可能なエラーが発生しました " + std::string(kModuleName) + " " +
                 locationText(location));
   console.printLine("");
-  console.print(kPressAnyKey);
-  console.waitKeyToEnd();
-  console.printLine("");
+  endReport(console, keyWait);
 }
 
 }  // namespace kuwake::services

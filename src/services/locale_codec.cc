@@ -26,9 +26,13 @@ bool isShiftJisFamily(std::string_view codeset) {
   return false;
 }
 
+bool isAsciiCodeset(std::string_view codeset) {
+  return codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset.empty();
+}
+
 std::string localeCodeset() {
   std::string codeset = nl_langinfo(CODESET);
-  if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset.empty()) return "UTF-8";
+  if (isAsciiCodeset(codeset)) return "UTF-8";
   return codeset;
 }
 
@@ -125,6 +129,8 @@ std::string fromTerminalText(std::string_view typed) {
                 : std::size_t{1};
   });
 }
+
+bool localeIsAscii() { return isAsciiCodeset(nl_langinfo(CODESET)); }
 
 std::optional<std::string> toSystemName(std::string_view cp932) {
   // A NUL would cut the name short at the system call and name another file.

@@ -13,6 +13,8 @@ namespace kuwake::services {
 [[nodiscard]] std::string toTerminalText(std::string_view cp932);
 // Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
 [[nodiscard]] std::string fromTerminalText(std::string_view typed);
+// Whether the locale is the plain C/POSIX one (ASCII): texts for reading are then English.
+[[nodiscard]] bool localeIsAscii();
 // A CP932 file name as the system names it, or nothing when it cannot be converted.
 [[nodiscard]] std::optional<std::string> toSystemName(std::string_view cp932);
 

@@ -25,7 +25,23 @@ enum class Location : unsigned {
 };
 
 // The step the program is in now; failures and interrupts report it. One thread only.
-void enterLocation(Location location);
 [[nodiscard]] Location currentLocation();
+
+// Holds the program in a step (or a task's steps in turn) for its lifetime, and on a normal
+// end puts back the step it interrupted. While a failure travels it keeps its step, so that what reports the failure
+// after the unwinding still sees where it arose.
+class LocationStep {
+ public:
+  explicit LocationStep(Location step);
+  ~LocationStep();
+  // The next step of the same task, in place of this one's.
+  void moveTo(Location step);
+  LocationStep(const LocationStep&) = delete;
+  LocationStep& operator=(const LocationStep&) = delete;
+
+ private:
+  Location previous_;
+  int exceptionsAtStart_;
+};
 
 }  // namespace kuwake::services

@@ -21,8 +21,12 @@ namespace {
 
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
 // Zero bytes behind the read buffer, so that whole blocks may be loaded from any byte
-// buffered: two blocks at a pattern's first and two at its last byte.
+// buffered. The line pass steps two blocks from an offset before the last byte buffered,
+// and also loads them at a line pattern's last byte: it reads at most
+// 2 * kBlockBytes + LinePattern::kMaxBytes - 2 bytes past the buffered ones. Those bytes
+// never count: CRs there are masked off, and a pattern copy is taken only before a CR.
 constexpr std::size_t kReadBufferPadding = 4 * kBlockBytes;
+static_assert(2 * kBlockBytes + LinePattern::kMaxBytes - 2 <= kReadBufferPadding);
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
@@ -52,6 +56,12 @@ void closeDescriptor(int& fd) {
 }
 
 }  // namespace
+
+LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
+  if (pattern.empty() || pattern.size() > kMaxBytes || pattern.find('\r') != std::string_view::npos) {
+    throw Failure::fatal(error::kInvalidArgument);
+  }
+}
 
 // ---- InputFile ----
 
@@ -129,14 +139,14 @@ std::string_view InputFile::readRecordViewFromFile() {
   }
 }
 
-std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
+std::string_view InputFile::readRecordViewFinding(const LinePattern& pattern,
                                                   PatternCopies& copies) {
   const std::size_t left = end_ - pos_;
   if (left >= 2) {
     const char* start = buffer_.get() + pos_;
     const std::size_t searched = left - 1;  // as in takeBufferedLine
     const Block crs = filledBlock('\r');
-    const PatternBlocks blocks(pattern);
+    const PatternBlocks blocks(pattern.bytes());
     // Two blocks a step: most lines end within two or three.
     constexpr std::size_t kStepBytes = 2 * kBlockBytes;
     const auto crBitsAt = [&](std::size_t at) { return bitsOf(loadBlock(start + at) == crs); };
@@ -148,16 +158,15 @@ std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
         crBits &= static_cast<std::uint32_t>((std::uint64_t{1} << (searched - offset)) - 1);
       }
       if (!found.more) {
-        // Checked in full, and only those before the line's CR: a copy that starts there
-        // also ends there, as the pattern holds no CR.
+        // Checked in full, and only those before the line's CR.
         std::uint32_t candidates = blocks.candidatesAt(start + offset) |
                                    blocks.candidatesAt(start + offset + kBlockBytes) << kBlockBytes;
         if (crBits != 0) candidates &= (crBits & (0U - crBits)) - 1;
         for (; candidates != 0 && !found.more; candidates &= candidates - 1) {
           const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
           if (!blocks.matchesAt(start + at)) continue;
-          if (found.first == 0) {
-            found.first = at + 1;
+          if (found.first == kNotFound) {
+            found.first = at;
           } else {
             found.more = true;
           }
@@ -171,8 +180,7 @@ std::string_view InputFile::readRecordViewFinding(std::string_view pattern,
   }
   // The lines that run past the buffered bytes, and the file's last line.
   const std::string_view line = readRecordView();
-  copies.first = findBytes(1, line, pattern);
-  copies.more = copies.first != 0 && findBytes(copies.first + 1, line, pattern) != 0;
+  copies = findCopies(line, pattern.bytes());
   return line;
 }
 

@@ -12,10 +12,26 @@
 #include <string>
 #include <string_view>
 
+#include "services/byte_text.h"
+
 namespace kuwake::services {
 
 // The longest line a file may hold; a longer one is error 15.
 inline constexpr std::size_t kMaxLineBytes = 32767;
+
+// A pattern that the line reader looks for in the same pass over a line's bytes that finds
+// the line's end. It holds 1 to kMaxBytes bytes, which the pass may compare past the bytes
+// read, and no CR, so that a copy that starts before the line's CR ends before it too;
+// any other pattern is error 5.
+class LinePattern {
+ public:
+  static constexpr std::size_t kMaxBytes = 16;
+  explicit LinePattern(std::string_view pattern);
+  [[nodiscard]] std::string_view bytes() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
 
 class InputFile {
  public:
@@ -35,15 +51,8 @@ class InputFile {
     if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
     return readRecordViewFromFile();
   }
-  // Where a pattern stands in a line.
-  struct PatternCopies {
-    std::size_t first = 0;  // the 1-based position of the first copy, 0 for none
-    bool more = false;      // whether another copy starts after the first
-  };
-  // As readRecordView, and where pattern stands in the line: the line's end and the
-  // pattern are looked for in one pass over its bytes.
-  // REQUIRES: pattern holds 1 to 16 bytes and no CR.
-  [[nodiscard]] std::string_view readRecordViewFinding(std::string_view pattern,
+  // As readRecordView, and where pattern stands in the line.
+  [[nodiscard]] std::string_view readRecordViewFinding(const LinePattern& pattern,
                                                        PatternCopies& copies);
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);

@@ -6,17 +6,10 @@
 #include <utility>
 
 #include "services/failure.h"
-#include "services/location.h"
-#include "services/signals.h"
-#include "services/text_file.h"
 #include "ward/town_variants.h"
 
 namespace kuwake::ward {
 namespace {
-
-// 変換テーブル.DAT
-constexpr std::string_view kConversionTableFileName =
-    "\x95\xCF\x8A\xB7\x83\x65\x81\x5B\x83\x75\x83\x8B.DAT";
 
 // Only a half-width ';' in the first byte marks a section; whatever follows is not read.
 bool isSectionMark(std::string_view line) { return !line.empty() && line.front() == ';'; }
@@ -26,31 +19,27 @@ bool isSectionMark(std::string_view line) { return !line.empty() && line.front()
 ConversionTable::ConversionTable() : slots_(kSlotCount, 0) { entries_.reserve(kCapacity); }
 
 std::size_t ConversionTable::slotOf(std::string_view town) {
-  // The length and the first and last eight bytes (four for a town under eight bytes, each
-  // byte for one under four), mixed by multiplies: no loop over the characters. Towns
-  // that differ only in the middle share a chain, and the equality test tells them apart.
+  // Every byte, eight at a time, mixed by multiplies: towns that share their length, head
+  // and tail still spread over the slots.
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-  const std::size_t size = town.size();
-  std::uint64_t head = 0;
-  std::uint64_t tail = 0;
-  if (size >= sizeof head) {
-    std::memcpy(&head, town.data(), sizeof head);
-    std::memcpy(&tail, town.data() + size - sizeof tail, sizeof tail);
-  } else if (size >= sizeof(std::uint32_t)) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    std::memcpy(&first, town.data(), sizeof first);
-    std::memcpy(&last, town.data() + size - sizeof last, sizeof last);
-    head = first;
-    tail = last;
-  } else {
-    for (std::size_t k = 0; k < size; ++k) {
-      head |= std::uint64_t{static_cast<unsigned char>(town[k])} << (8 * k);
-    }
+  const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 32);
+  };
+  std::uint64_t hash = mix(0, town.size());
+  std::size_t offset = 0;
+  for (; offset + sizeof(std::uint64_t) <= town.size(); offset += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, town.data() + offset, sizeof word);
+    hash = mix(hash, word);
   }
-  std::uint64_t hash = (size ^ head) * kMultiplier;
-  hash = (hash ^ (hash >> 32) ^ tail) * kMultiplier;
-  hash ^= hash >> 32;
+  if (offset < town.size()) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; offset + k < town.size(); ++k) {
+      word |= std::uint64_t{static_cast<unsigned char>(town[offset + k])} << (8 * k);
+    }
+    hash = mix(hash, word);
+  }
   return static_cast<std::size_t>(hash) & (kSlotCount - 1);
 }
 
@@ -80,25 +69,14 @@ std::optional<std::size_t> ConversionTable::findFirstEntry(std::string_view town
   }
 }
 
-ConversionTable loadConversionTable() {
-  services::enterLocation(services::Location::kLoadConversionTable);
-  ConversionTable table;
-  services::InputFile file = services::InputFile::openForInput(kConversionTableFileName);
-  std::size_t sectionNumber = 0;
-  std::string line;
-  // The first line is read before any end test, so an empty file fails with 54.
-  do {
-    services::checkSignals();
-    file.readRecordLine(line);
-    if (isSectionMark(line)) {
-      ++sectionNumber;
-      continue;
-    }
-    std::vector<std::string> variants = foldVariants(line);
-    table.store(line, sectionNumber);
-    for (std::string& variant : variants) table.store(std::move(variant), sectionNumber);
-  } while (!file.atEndOfFile());
-  return table;
+void ConversionTable::addLine(std::string_view line) {
+  if (isSectionMark(line)) {
+    ++sectionNumber_;
+    return;
+  }
+  std::vector<std::string> variants = foldVariants(line);
+  store(std::string(line), sectionNumber_);
+  for (std::string& variant : variants) store(std::move(variant), sectionNumber_);
 }
 
 }  // namespace kuwake::ward

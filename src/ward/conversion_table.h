@@ -1,6 +1,7 @@
-// ConversionTable: the operator's towns by ward section, loaded once at start-up from
-// "変換テーブル.DAT" with the variant forms of each line behind it; at most 1000 entries,
-// numbered from 1. The first equal entry decides; the first empty town ends every search.
+// ConversionTable: the operator's towns by ward section, built once at start-up from the
+// lines of the table file with the variant forms of each line behind it; at most 1000
+// entries, numbered from 1. The first equal entry decides; the first empty town ends every
+// search.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,11 @@ class ConversionTable {
   ConversionTable(const ConversionTable&) = delete;
   ConversionTable& operator=(const ConversionTable&) = delete;
 
+  // Takes the table file's next line: one beginning with ';' starts the next ward section,
+  // every other line (an empty one too) is a town of the current section, stored with its
+  // variants. Error 9 when they need more than 1000 entries.
+  void addLine(std::string_view line);
+
   // Stores entry number entryCount() + 1; a 1001st entry is error 9.
   void store(std::string town, std::size_t wardNumber);
 
@@ -54,12 +60,7 @@ class ConversionTable {
   // entry of each town, 0 in an empty slot.
   std::vector<std::uint16_t> slots_;
   bool endStored_ = false;
+  std::size_t sectionNumber_ = 0;  // the section marks taken so far
 };
-
-// Reads "変換テーブル.DAT" from the current folder: a line beginning with ';' starts the next
-// ward section, every other line (an empty one too) is a town of the current section.
-// Fails with 63 when the file is missing, 54 when it is empty, 15 for a line over 32,767
-// bytes and 9 when the towns and their variants need more than 1000 entries.
-[[nodiscard]] ConversionTable loadConversionTable();
 
 }  // namespace kuwake::ward

@@ -42,8 +42,9 @@ constexpr BytePairs kWardTextPairs;
 
 bool wardPresentIn(std::string_view remainder) {
   if (remainder.size() >= 2 && !kWardTextPairs.beginsWithOne(remainder)) return false;
-  return services::findBytes(1, kTwoCharacterWardNames, services::leftBytes(remainder, 4)) != 0 ||
-         services::findBytes(1, kMiharaWard, services::leftBytes(remainder, 6)) != 0;
+  return services::findOffset(kTwoCharacterWardNames, services::leftBytes(remainder, 4)) !=
+             services::kNotFound ||
+         services::findOffset(kMiharaWard, services::leftBytes(remainder, 6)) != services::kNotFound;
 }
 
 }  // namespace kuwake::ward

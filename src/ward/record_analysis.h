@@ -1,11 +1,13 @@
-// RecordAnalysis: what becomes of one occurrence of 堺市 in a record. A ward already behind
-// it is left alone, a following 美原町 becomes 美原区 in place, and anything else goes to
-// town lookup. Keeps no state between calls and never allocates unless it inserts a ward.
+// RecordAnalysis: what becomes of a record's occurrences of 堺市, one after another. A ward
+// already behind one is left alone, a following 美原町 becomes 美原区 in place, and anything
+// else goes to town lookup. Keeps no state between calls and never allocates unless it
+// inserts a ward.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "services/byte_text.h"
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"
 #include "ward/town_lookup.h"
@@ -19,11 +21,16 @@ class RecordAnalysis {
   RecordAnalysis(const WardNames& wardNames, const SplitTownRules& splitTownRules,
                  const ConversionTable& conversionTable);
 
-  // Analyses the occurrence of "堺市" at 1-based byte position `position` of `record`;
-  // may edit record in place and set recordConverted (never clears it); returns
-  // resumePosition (1-based, never below position): the run searches again from
-  // resumePosition + 1.
-  [[nodiscard]] std::size_t analyse(std::string& record, std::size_t position,
+  // Converts every 堺市 of record in place, each searched from where the analysis of the one
+  // before resumes; whether any was converted. cities: where 堺市 stands in the record as
+  // given (the line reader finds it while it reads the line).
+  [[nodiscard]] bool convertRecord(std::string& record, services::PatternCopies cities) const;
+  [[nodiscard]] bool convertRecord(std::string& record) const;
+
+  // Analyses the 堺市 at cityOffset of record; may edit record in place and set
+  // recordConverted (never clears it). Returns the offset from which the search for the
+  // next 堺市 starts, never below cityOffset; nothing from there on is changed.
+  [[nodiscard]] std::size_t analyse(std::string& record, std::size_t cityOffset,
                                     bool& recordConverted) const;
 
  private:

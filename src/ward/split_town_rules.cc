@@ -3,91 +3,103 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <utility>
 
 #include "services/byte_text.h"
 #include "ward/address_characters.h"
-#include "ward/city_words.h"
-#include "ward/table_text.h"
+#include "ward/ward_names.h"
 
 namespace kuwake::ward {
 namespace {
 
-// The literals below are CP932 only when this file is compiled with -fexec-charset=CP932.
-static_assert(std::string_view("堺市") == kCity, "compile ward/ with -fexec-charset=CP932");
+// The towns with rows, in CP932.
+constexpr std::string_view kHatadera = "\x94\xAA\x93\x63\x8E\x9B\x92\xAC";  // 八田寺町
+constexpr std::string_view kShodai = "\x8F\xAC\x91\xE3";  // 小代
+constexpr std::string_view kMiharadai = "\x8E\x4F\x8C\xB4\x91\xE4";  // 三原台
+constexpr std::string_view kTakeshirodai = "\x92\x7C\x8F\xE9\x91\xE4";  // 竹城台
+constexpr std::string_view kTaiheiji = "\x91\xBE\x95\xBD\x8E\x9B";  // 太平寺
+constexpr std::string_view kHigashiUenoshiba = "\x93\x8C\x8F\xE3\x96\xEC\x8E\xC5\x92\xAC";  // 東上野芝町
 
-// townName, from1, to1, from2, to2, from3, to3, wardName.
-constexpr std::array<std::string_view, 29> kRuleLines = {
-    "八田寺町,40,40,1,3,0,0,西区",
-    "小代,292,292,1,1,0,0,西区",
-    "三原台,2,2,11,11,7,7,中区",
-    "三原台,2,2,11,11,9,17,中区",
-    "三原台,2,2,11,11,21,21,中区",
-    "三原台,3,3,59,59,2,18,中区",
-    "三原台,3,3,59,59,21,25,中区",
-    "三原台,4,4,60,60,1,1,中区",
-    "三原台,4,4,107,107,3,12,中区",
-    "三原台,4,4,107,107,16,21,中区",
-    "竹城台,1,1,1,1,18,18,中区",
-    "竹城台,1,1,13,13,5,7,中区",
-    "竹城台,1,1,13,13,9,9,中区",
-    "太平寺,508,508,5,5,0,0,南区",
-    "太平寺,696,696,2,5,0,0,南区",
-    "太平寺,724,724,1,1,0,0,南区",
-    "太平寺,724,724,3,3,0,0,南区",
-    "太平寺,725,725,1,1,0,0,南区",
-    "太平寺,726,726,1,1,0,0,南区",
-    "太平寺,727,727,0,0,0,0,南区",
-    "太平寺,728,728,0,0,0,0,南区",
-    "太平寺,728,728,1,1,0,0,南区",
-    "太平寺,729,732,0,0,0,0,南区",
-    "太平寺,733,733,1,2,0,0,南区",
-    "太平寺,735,735,0,0,0,0,南区",
-    "太平寺,786,786,3,3,0,0,南区",
-    "東上野芝町,1,1,0,0,0,0,堺区",
-    "東上野芝町,2,2,0,0,0,0,北区",
-    R"("",0,0,0,0,0,0,"")",
-};
-static_assert(kRuleLines.size() <= SplitTownRules::kCapacity);
+constexpr std::string_view kSakaiWard = kWardNames.names[1];
+constexpr std::string_view kNakaWard = kWardNames.names[2];
+constexpr std::string_view kNishiWard = kWardNames.names[4];
+constexpr std::string_view kMinamiWard = kWardNames.names[5];
+constexpr std::string_view kKitaWard = kWardNames.names[6];
 
-LotNumber readField(std::string_view field) {
-  std::size_t offset = 0;
-  return readNumberRun(field, offset);
-}
+// townName, from1, to1, from2, to2, from3, to3, wardName; then the end row.
+constexpr std::array<SplitTownRule, 29> kRows = {{
+    {kHatadera, 40, 40, 1, 3, 0, 0, kNishiWard},
+    {kShodai, 292, 292, 1, 1, 0, 0, kNishiWard},
+    {kMiharadai, 2, 2, 11, 11, 7, 7, kNakaWard},
+    {kMiharadai, 2, 2, 11, 11, 9, 17, kNakaWard},
+    {kMiharadai, 2, 2, 11, 11, 21, 21, kNakaWard},
+    {kMiharadai, 3, 3, 59, 59, 2, 18, kNakaWard},
+    {kMiharadai, 3, 3, 59, 59, 21, 25, kNakaWard},
+    {kMiharadai, 4, 4, 60, 60, 1, 1, kNakaWard},
+    {kMiharadai, 4, 4, 107, 107, 3, 12, kNakaWard},
+    {kMiharadai, 4, 4, 107, 107, 16, 21, kNakaWard},
+    {kTakeshirodai, 1, 1, 1, 1, 18, 18, kNakaWard},
+    {kTakeshirodai, 1, 1, 13, 13, 5, 7, kNakaWard},
+    {kTakeshirodai, 1, 1, 13, 13, 9, 9, kNakaWard},
+    {kTaiheiji, 508, 508, 5, 5, 0, 0, kMinamiWard},
+    {kTaiheiji, 696, 696, 2, 5, 0, 0, kMinamiWard},
+    {kTaiheiji, 724, 724, 1, 1, 0, 0, kMinamiWard},
+    {kTaiheiji, 724, 724, 3, 3, 0, 0, kMinamiWard},
+    {kTaiheiji, 725, 725, 1, 1, 0, 0, kMinamiWard},
+    {kTaiheiji, 726, 726, 1, 1, 0, 0, kMinamiWard},
+    {kTaiheiji, 727, 727, 0, 0, 0, 0, kMinamiWard},
+    {kTaiheiji, 728, 728, 0, 0, 0, 0, kMinamiWard},
+    {kTaiheiji, 728, 728, 1, 1, 0, 0, kMinamiWard},
+    {kTaiheiji, 729, 732, 0, 0, 0, 0, kMinamiWard},
+    {kTaiheiji, 733, 733, 1, 2, 0, 0, kMinamiWard},
+    {kTaiheiji, 735, 735, 0, 0, 0, 0, kMinamiWard},
+    {kTaiheiji, 786, 786, 3, 3, 0, 0, kMinamiWard},
+    {kHigashiUenoshiba, 1, 1, 0, 0, 0, 0, kSakaiWard},
+    {kHigashiUenoshiba, 2, 2, 0, 0, 0, 0, kKitaWard},
+    {"", 0, 0, 0, 0, 0, 0, ""},
+}};
 
-SplitTownRule readRuleLine(std::string_view line) {
-  const std::vector<std::string_view> fields = splitTableLine(line);
-  return SplitTownRule{std::string(fields[0]), readField(fields[1]), readField(fields[2]),
-                       readField(fields[3]),   readField(fields[4]), readField(fields[5]),
-                       readField(fields[6]),   std::string(fields[7])};
-}
+// The rows' order and counts, checked when the program is built: 28 rows and the end row
+// last; the rows of a town together; every bound examined in order; every ward one of the
+// seven.
+static_assert([] {
+  for (std::size_t row = 0; row + 1 < kRows.size(); ++row) {
+    const SplitTownRule& rule = kRows[row];
+    if (rule.townName.empty()) return false;
+    for (std::size_t earlier = 0; earlier + 1 < row; ++earlier) {
+      if (kRows[earlier].townName == rule.townName && kRows[earlier + 1].townName != rule.townName) {
+        return false;
+      }
+    }
+    if (rule.from1 == 0 || rule.from1 > rule.to1 || rule.from2 > rule.to2 ||
+        rule.from3 > rule.to3) {
+      return false;
+    }
+    bool namesAWard = false;
+    for (std::size_t number = 1; number <= WardNames::kWardCount; ++number) {
+      namesAWard = namesAWard || rule.wardName == kWardNames.names[number];
+    }
+    if (!namesAWard) return false;
+  }
+  const SplitTownRule& end = kRows.back();
+  return kRows.size() == 29 && end.townName.empty() && end.wardName.empty();
+}());
 
 }  // namespace
 
-SplitTownRules::SplitTownRules(std::vector<SplitTownRule> rows) : rows_(std::move(rows)) {
+SplitTownRules::SplitTownRules(std::span<const SplitTownRule> rows) : rows_(rows) {
   for (std::size_t row = 0; row < rows_.size() && !rows_[row].townName.empty(); ++row) {
     const auto town = std::find_if(towns_.begin(), towns_.end(), [&](const TownRows& t) {
       return t.townName == rows_[row].townName;
     });
     if (town == towns_.end()) {
       towns_.push_back(TownRows{rows_[row].townName, {row}});
-      townMarks_ |= markOf(rows_[row].townName);
     } else {
       town->rowIndexes.push_back(row);
     }
   }
 }
 
-std::uint64_t SplitTownRules::markOf(std::string_view townName) {
-  std::size_t key = townName.size();
-  for (std::size_t k = 0; k < std::min<std::size_t>(townName.size(), 2); ++k) {
-    key = key * 31 + static_cast<unsigned char>(townName[k]);
-  }
-  return std::uint64_t{1} << (key % 64);
-}
-
 std::span<const std::size_t> SplitTownRules::rowsOf(std::string_view townName) const {
-  if ((townMarks_ & markOf(townName)) == 0) return {};
   for (const TownRows& town : towns_) {
     // The length and the first byte tell most towns apart without a call.
     if (town.townName.size() == townName.size() && town.townName[0] == townName[0] &&
@@ -98,12 +110,7 @@ std::span<const std::size_t> SplitTownRules::rowsOf(std::string_view townName) c
   return {};
 }
 
-SplitTownRules builtInSplitTownRules() {
-  std::vector<SplitTownRule> rows;
-  rows.reserve(SplitTownRules::kCapacity);
-  for (const std::string_view line : kRuleLines) rows.push_back(readRuleLine(line));
-  return SplitTownRules(std::move(rows));
-}
+SplitTownRules builtInSplitTownRules() { return SplitTownRules(kRows); }
 
 std::optional<std::string_view> findSplitTownWard(const SplitTownRules& rules,
                                                   std::string_view townName,

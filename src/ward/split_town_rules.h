@@ -18,7 +18,7 @@ namespace kuwake::ward {
 using LotNumber = std::uint32_t;
 
 struct SplitTownRule {
-  std::string townName;  // empty in the end row
+  std::string_view townName;  // empty in the end row
   // A lower bound of 0 means that number is not examined; bounds are inclusive.
   LotNumber from1 = 0;
   LotNumber to1 = 0;
@@ -26,40 +26,34 @@ struct SplitTownRule {
   LotNumber to2 = 0;
   LotNumber from3 = 0;
   LotNumber to3 = 0;
-  std::string wardName;
+  std::string_view wardName;
 };
 
 class SplitTownRules {
  public:
-  static constexpr std::size_t kCapacity = 50;
+  // rows in table order; a search ends at the first row with an empty townName (the end
+  // row). The rows must outlive this.
+  explicit SplitTownRules(std::span<const SplitTownRule> rows);
 
-  // rows in table order; a search ends at the first row with an empty townName (the end row).
-  explicit SplitTownRules(std::vector<SplitTownRule> rows);
-
-  [[nodiscard]] const std::vector<SplitTownRule>& rows() const { return rows_; }
+  [[nodiscard]] std::span<const SplitTownRule> rows() const { return rows_; }
   // The indexes, in table order, of the rows before the end row whose townName equals
   // townName: the only rows that can match it.
   [[nodiscard]] std::span<const std::size_t> rowsOf(std::string_view townName) const;
 
  private:
   // The rows of one town, found by the first of them. Every address of 堺市 is looked up
-  // here first, and only a handful of towns have rows, so a town without any must cost a
-  // few length tests, not a comparison with every row.
+  // here first, and only a handful of towns have rows, so a town without any costs a few
+  // length tests, not a comparison with every row.
   struct TownRows {
-    std::string townName;
+    std::string_view townName;
     std::vector<std::size_t> rowIndexes;
   };
 
-  // A town's length and first two bytes folded to one of 64 bits: most towns asked about
-  // have no rows and are turned away by one bit test.
-  [[nodiscard]] static std::uint64_t markOf(std::string_view townName);
-
-  std::vector<SplitTownRule> rows_;
+  std::span<const SplitTownRule> rows_;
   std::vector<TownRows> towns_;
-  std::uint64_t townMarks_ = 0;  // the marks of the towns in towns_
 };
 
-// The 28 built-in rows and the end row, read from the program's text lines.
+// The 28 built-in rows and the end row, data fixed when the program is built.
 [[nodiscard]] SplitTownRules builtInSplitTownRules();
 
 // The ward of the first row that matches, none when the end row comes first. remainder is

@@ -1,9 +1,11 @@
 #include "ward/town_lookup.h"
 
+#include <algorithm>
 #include <array>
 
 #include "services/byte_text.h"
 #include "ward/address_characters.h"
+#include "ward/city_words.h"
 
 namespace kuwake::ward {
 namespace {
@@ -49,25 +51,21 @@ std::optional<std::string_view> findTableWard(const WardTables& tables,
   return tables.wardNames.wardName(tables.conversionTable.entry(*entry).wardNumber);
 }
 
-std::size_t insertWard(std::string& record, std::size_t position, std::string_view wardName) {
-  // Keeps the first position + 3 bytes, which end with 堺市; byte position + 4 sits at
-  // 0-based index position + 3, so the ward lands in front of whatever followed 堺市.
-  record.insert(position + 3, wardName);
-  return position + 3 + wardName.size();
+std::size_t insertWard(std::string& record, std::size_t cityOffset, std::string_view wardName) {
+  const std::size_t wardOffset = cityOffset + kCity.size();
+  record.insert(wardOffset, wardName);
+  return wardOffset + wardName.size();
 }
 
-std::size_t assignWard(const WardTables& tables, std::string& record, std::size_t position,
+std::size_t assignWard(const WardTables& tables, std::string& record, std::size_t cityOffset,
                        std::string_view remainder, bool& recordConverted) {
   const std::string_view townName = cutTownName(remainder);
   std::optional<std::string_view> wardName =
       findSplitTownWard(tables.splitTownRules, townName, remainder);
   if (!wardName) wardName = findTableWard(tables, townName);
-  if (!wardName) {
-    if (townName.empty()) return position;
-    return position + townName.size() - 1;
-  }
+  if (!wardName) return cityOffset + std::max<std::size_t>(townName.size(), 1);
   recordConverted = true;
-  return insertWard(record, position, *wardName);
+  return insertWard(record, cityOffset, *wardName);
 }
 
 }  // namespace kuwake::ward

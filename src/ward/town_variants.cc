@@ -19,12 +19,12 @@ constexpr std::string_view kKatakanaNo = "\x83\x6D";     // ノ
 constexpr std::string_view kHiraganaNo = "\x82\xCC";     // の
 constexpr std::string_view kDropped = "";
 
-// Adds head + replacement + tail for each replacement of the two-byte character at
-// 1-based position of line: head is bytes 1 to position - 1, tail bytes position + 2 to n.
-void addVariants(std::vector<std::string>& variants, std::string_view line,
-                 std::size_t position, std::initializer_list<std::string_view> replacements) {
-  const std::string_view head = services::leftBytes(line, position - 1);
-  const std::string_view tail = services::rightBytes(line, line.size() - position - 1);
+// Adds head + replacement + tail for each replacement of the two-byte character at offset
+// of line: head is the bytes before it, tail the bytes after it.
+void addVariants(std::vector<std::string>& variants, std::string_view line, std::size_t offset,
+                 std::initializer_list<std::string_view> replacements) {
+  const std::string_view head = line.substr(0, offset);
+  const std::string_view tail = line.substr(offset + 2);
   for (const std::string_view replacement : replacements) {
     std::string variant;
     variant.reserve(head.size() + replacement.size() + tail.size());
@@ -37,17 +37,18 @@ void addVariants(std::vector<std::string>& variants, std::string_view line,
 
 std::vector<std::string> foldVariants(std::string_view line) {
   std::vector<std::string> variants;
-  const std::size_t n = line.size();
-  if (const std::size_t p = services::findBytes(1, line, kSmallKe); p != 0) {
-    addVariants(variants, line, p, {kKatakanaKe, kHiraganaGa, kKatakanaGa, kSmallKa, kDropped});
+  using services::findOffset;
+  using services::kNotFound;
+  if (const std::size_t at = findOffset(line, kSmallKe); at != kNotFound) {
+    addVariants(variants, line, at, {kKatakanaKe, kHiraganaGa, kKatakanaGa, kSmallKa, kDropped});
   }
-  if (const std::size_t p = services::findBytes(1, line, kKore); p != 0) {
-    addVariants(variants, line, p, {kKatakanaNo, kHiraganaNo});
+  if (const std::size_t at = findOffset(line, kKore); at != kNotFound) {
+    addVariants(variants, line, at, {kKatakanaNo, kHiraganaNo});
     // Only a 之 inside the line has a dropped form: 北之町 gives 北町, 北之 gives no 北.
-    if (p != n - 1) addVariants(variants, line, p, {kDropped});
+    if (at + 2 != line.size()) addVariants(variants, line, at, {kDropped});
   }
-  if (const std::size_t p = services::findBytes(1, line, kField); p >= 3) {
-    addVariants(variants, line, p, {kKatakanaNo, kHiraganaNo});
+  if (const std::size_t at = findOffset(line, kField); at != kNotFound && at >= 2) {
+    addVariants(variants, line, at, {kKatakanaNo, kHiraganaNo});
   }
   return variants;
 }

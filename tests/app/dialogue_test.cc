@@ -8,12 +8,10 @@
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
-
-const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
-const std::string kClosing = "変換終了。\n何かキーを押してください\n";
 
 TEST(Dialogue, ModeAnswersOutsideNineteenStopWithoutAReport) {
   for (const char* answer : {"2", "A", "91", "１", "1 9"}) {

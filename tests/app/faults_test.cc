@@ -7,12 +7,10 @@
 
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
-
-const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
-const std::string kPressAnyKey = "\n任意のキーを押してください\n";
 
 TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
   const struct {

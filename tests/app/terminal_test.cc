@@ -1,5 +1,6 @@
 // The program on a real pseudo-terminal: the key is not echoed, Ctrl+C interrupts at a
-// prompt and during a run, and the terminal's mode is back to normal after every end.
+// prompt, and the terminal's mode is back to normal after every end. Ctrl+C during a run
+// is among the run's faults.
 #include <signal.h>
 
 #include <filesystem>
@@ -63,39 +64,6 @@ TEST(Terminal, ModeIsRestoredAfterTheStopMessageAndAFatalError) {
     EXPECT_EQ(session.screen().find('z', before), std::string::npos) << session.screen();
     EXPECT_TRUE(session.terminalModeIsOrdinary());
   }
-}
-
-TEST(Terminal, CtrlCDuringARunKeepsEveryRecordWrittenBeforeIt) {
-  KuwakeFolder folder;
-  constexpr int kRecords = 3'000'000;
-  std::string source;
-  source.reserve(kRecords * 16);
-  for (int i = 0; i < kRecords; ++i) source += "x" + std::to_string(i) + "\r\n";
-  writeBytes(folder / "big.csv", source);
-
-  TerminalSession session(folder.path());
-  ASSERT_TRUE(session.waitFor("[9]ファイル名一覧ファイル "));
-  session.type("1\r");
-  ASSERT_TRUE(session.waitFor("変換元ファイル名="));
-  session.type("big.csv\r");
-  ASSERT_TRUE(session.waitFor("変換中."));
-  session.type("\x03");
-  ASSERT_TRUE(session.waitFor("中断しました KUWAKE[430行] \r\n任意のキーを押してください"))
-      << session.screen().substr(session.screen().size() - 200);
-  session.type("k");
-  EXPECT_EQ(session.waitForExit(), 130);
-  EXPECT_TRUE(session.terminalModeIsOrdinary());
-
-  // Whole records, then the closing mark; the source is untouched.
-  const std::string written = readBytes(folder / "big_NEW.csv");
-  ASSERT_FALSE(written.empty());
-  EXPECT_EQ(written.back(), '\x1A');
-  const std::string records = written.substr(0, written.size() - 1);
-  EXPECT_GT(records.size(), 0u);
-  EXPECT_LT(records.size(), source.size()) << "the run was not interrupted";
-  EXPECT_EQ(records, source.substr(0, records.size()));
-  EXPECT_TRUE(records.ends_with("\r\n"));
-  EXPECT_EQ(readBytes(folder / "big.csv"), source);
 }
 
 }  // namespace

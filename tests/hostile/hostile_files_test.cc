@@ -14,15 +14,13 @@
 
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
 
-const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
 const std::string kOneFile = kModePrompt + "変換元ファイル名=";
 const std::string kList = kModePrompt + "ファイル名一覧ファイル名=";
-const std::string kClosing = "変換終了。\n何かキーを押してください\n";
-const std::string kPressAnyKey = "\n任意のキーを押してください\n";
 
 std::string c(std::string_view utf8Text) { return cp932(utf8Text); }
 

@@ -21,12 +21,10 @@
 
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
-
-const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
-const std::string kPressAnyKey = "\n任意のキーを押してください\n";
 
 // A long source of converted and rejected records, with what its outputs hold in full.
 struct LongSource {
@@ -69,20 +67,27 @@ std::string recordsOf(const std::string& written) {
   return written.substr(0, written.size() - 1);
 }
 
+// Ctrl+C typed on the terminal (which sends SIGINT), and the signals of a closed terminal
+// and of a shutdown.
 TEST(RunFaults, SignalsDuringARunKeepWholeRecords) {
   const LongSource big(1'000'000);
+  constexpr int kCtrlC = 0;
   const struct {
-    int signalNumber;
+    int signalNumber;  // kCtrlC: the key is typed
     int status;
-    bool stopText;  // SIGINT shows it and waits for a key; the others end at once
-  } cases[] = {{SIGINT, 130, true}, {SIGHUP, 129, false}, {SIGTERM, 143, false}};
+    bool stopText;  // Ctrl+C shows it and waits for a key; the others end at once
+  } cases[] = {{kCtrlC, 130, true}, {SIGHUP, 129, false}, {SIGTERM, 143, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signalNumber);
     KuwakeFolder folder;
     writeBytes(folder / "big.csv", big.source);
     TerminalSession session(folder.path());
     ASSERT_TRUE(startConverting(session, "1", "変換元ファイル名=", "big.csv"));
-    session.sendSignal(c.signalNumber);
+    if (c.signalNumber == kCtrlC) {
+      session.type("\x03");
+    } else {
+      session.sendSignal(c.signalNumber);
+    }
     if (c.stopText) {
       ASSERT_TRUE(session.waitFor("中断しました KUWAKE[430行] \r\n任意のキーを押してください"));
       session.type("k");

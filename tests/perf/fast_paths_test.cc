@@ -38,15 +38,15 @@ std::string randomText(std::mt19937& random, std::size_t pieces) {
   return text;
 }
 
-// 1-based position of the first copy of pattern that starts at or after start; an empty
-// pattern is found at start; nothing is found in an empty text or beyond its end.
-std::size_t plainFind(std::size_t start, std::string_view text, std::string_view pattern) {
-  if (text.empty() || start > text.size()) return 0;
-  if (pattern.empty()) return start;
-  for (std::size_t position = start; position + pattern.size() <= text.size() + 1; ++position) {
-    if (text.substr(position - 1, pattern.size()) == pattern) return position;
+// The offset of the first copy of pattern that starts at or after fromOffset; an empty
+// pattern is found at fromOffset; nothing is found at or beyond the text's end.
+std::size_t plainFind(std::string_view text, std::string_view pattern, std::size_t fromOffset) {
+  if (fromOffset >= text.size()) return services::kNotFound;
+  if (pattern.empty()) return fromOffset;
+  for (std::size_t offset = fromOffset; offset + pattern.size() <= text.size(); ++offset) {
+    if (text.substr(offset, pattern.size()) == pattern) return offset;
   }
-  return 0;
+  return services::kNotFound;
 }
 
 TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
@@ -68,9 +68,9 @@ TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
       default:
         pattern = randomText(random, random() % 3);
     }
-    const std::size_t start = 1 + random() % (text.size() + 2);
-    EXPECT_EQ(services::findBytes(start, text, pattern), plainFind(start, text, pattern))
-        << "round " << round << " start " << start;
+    const std::size_t from = random() % (text.size() + 2);
+    EXPECT_EQ(services::findOffset(text, pattern, from), plainFind(text, pattern, from))
+        << "round " << round << " from " << from;
   }
 }
 
@@ -85,10 +85,10 @@ TEST(FastPaths, PresentWardTestAgreesWithSearchingTheWardNames) {
   for (int round = 0; round < 20000; ++round) {
     std::string remainder;
     for (std::size_t k = random() % 4; k > 0; --k) remainder += pieces[random() % pieces.size()];
-    const bool plain =
-        services::findBytes(1, ward::kTwoCharacterWardNames, services::leftBytes(remainder, 4)) !=
-            0 ||
-        services::findBytes(1, ward::kMiharaWard, services::leftBytes(remainder, 6)) != 0;
+    const bool plain = std::string_view(ward::kTwoCharacterWardNames)
+                               .find(services::leftBytes(remainder, 4)) != std::string_view::npos ||
+                       std::string_view(ward::kMiharaWard).find(services::leftBytes(remainder, 6)) !=
+                           std::string_view::npos;
     EXPECT_EQ(ward::wardPresentIn(remainder), plain) << "round " << round;
   }
 }

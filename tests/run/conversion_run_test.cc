@@ -8,14 +8,13 @@
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
 
 using namespace std::string_literals;
 
-const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
-const std::string kClosing = "変換終了。\n何かキーを押してください\n";
 
 std::string reportOf(const KuwakeFolder& folder) { return utf8(singleReportBytes(folder.path())); }
 

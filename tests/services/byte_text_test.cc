@@ -10,40 +10,51 @@ namespace {
 
 using testing::cp932;
 
+constexpr std::size_t kNone = kNotFound;
+
 struct FindCase {
-  std::size_t start;
   std::string text;
   std::string pattern;
+  std::size_t fromOffset;
   std::size_t expected;
 };
 
-TEST(FindBytes, SearchesEveryByteOffset) {
+TEST(FindOffset, SearchesEveryByteOffset) {
   const FindCase cases[] = {
-      {1, "\x83\x41", "A", 2},               // the trail byte of ア matches A
-      {1, "19", "", 1},                      // empty pattern: the start
-      {2, "19", "", 2},
-      {1, "", "", 0},                        // but never in an empty text
-      {3, "19", "1", 0},                     // start beyond the text
-      {3, "19", "", 0},
-      {1, "19", "19", 1},
-      {1, "1", "19", 0},                     // text shorter than the pattern
-      {1, "abcabc", "bc", 2},
-      {3, "abcabc", "bc", 5},
-      {1, cp932("大阪府堺市三原台"), cp932("堺市"), 7},
-      {1, "\x8E\x8D\xE4\x8E\x73", cp932("堺市"), 2},  // straddles a character boundary
+      {"\x83\x41", "A", 0, 1},               // the trail byte of ア matches A
+      {"19", "", 0, 0},                      // empty pattern: the start
+      {"19", "", 1, 1},
+      {"", "", 0, kNone},                    // but never in an empty text
+      {"19", "1", 2, kNone},                 // start beyond the text
+      {"19", "", 2, kNone},
+      {"19", "19", 0, 0},
+      {"1", "19", 0, kNone},                 // text shorter than the pattern
+      {"abcabc", "bc", 0, 1},
+      {"abcabc", "bc", 2, 4},
+      {cp932("大阪府堺市三原台"), cp932("堺市"), 0, 6},
+      {"\x8E\x8D\xE4\x8E\x73", cp932("堺市"), 0, 1},  // straddles a character boundary
   };
   for (const FindCase& c : cases) {
-    EXPECT_EQ(findBytes(c.start, c.text, c.pattern), c.expected)
-        << "start " << c.start << " text " << c.text << " pattern " << c.pattern;
+    EXPECT_EQ(findOffset(c.text, c.pattern, c.fromOffset), c.expected)
+        << "text " << c.text << " pattern " << c.pattern << " from " << c.fromOffset;
   }
 }
 
-TEST(FindBytes, StartBelowOneIsError5) {
-  try {
-    (void)findBytes(0, "abc", "a");
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.code(), 5);
+TEST(FindCopies, TellsTheFirstCopyAndWhetherAnotherFollows) {
+  const struct {
+    std::string text;
+    std::size_t first;
+    bool more;
+  } cases[] = {
+      {"xaay", 1, false},
+      {"aaa", 0, true},  // the second copy overlaps the first
+      {"ab", kNone, false},
+      {"", kNone, false},
+  };
+  for (const auto& c : cases) {
+    const PatternCopies copies = findCopies(c.text, "aa");
+    EXPECT_EQ(copies.first, c.first) << c.text;
+    EXPECT_EQ(copies.more, c.more) << c.text;
   }
 }
 
@@ -63,19 +74,19 @@ TEST(CutBytes, LeftAndRightCutBytesNotCharacters) {
   EXPECT_EQ(leftBytes("abc", 0), "");
 }
 
-TEST(OverwriteBytes, KeepsTheLengthAndChecksTheStart) {
+TEST(OverwriteBytes, KeepsTheLengthAndChecksTheOffset) {
   std::string text = cp932("堺市美原町1");
-  overwriteBytes(text, 5, 6, cp932("美原区"));
+  overwriteBytes(text, 4, 6, cp932("美原区"));
   EXPECT_EQ(text, cp932("堺市美原区1"));
 
   std::string shortText = "abc";
-  overwriteBytes(shortText, 2, 10, "XYZW");
+  overwriteBytes(shortText, 1, 10, "XYZW");
   EXPECT_EQ(shortText, "aXY");
 
-  for (const std::size_t start : {std::size_t{0}, std::size_t{4}}) {
+  for (const std::size_t offset : {std::size_t{3}, std::size_t{4}}) {
     try {
-      overwriteBytes(shortText, start, 1, "Q");
-      FAIL() << "no failure for start " << start;
+      overwriteBytes(shortText, offset, 1, "Q");
+      FAIL() << "no failure for offset " << offset;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code(), 5);
     }

@@ -88,17 +88,26 @@ TEST(ReadRecordLine, FailsPastTheEndAndOnOverlongLines) {
   EXPECT_EQ(failureCode([&] { (void)InputFile::openForInput((folder / "missing").string()); }), 63);
 }
 
+TEST(LinePattern, TakesOneToSixteenBytesWithoutACr) {
+  for (const std::string_view bad : {std::string_view(""), std::string_view("a\rb"),
+                                     std::string_view("0123456789abcdefg")}) {
+    EXPECT_EQ(failureCode([&] { (void)LinePattern(bad); }), 5) << bad;
+  }
+  EXPECT_EQ(LinePattern("0123456789abcdef").bytes(), "0123456789abcdef");
+}
+
 // The lines read as the conversion run reads them, looking for pattern, with the copies
 // found checked against a plain search of each line.
 std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
                                              std::string_view pattern) {
   InputFile input = InputFile::openForInput(file.string());
+  const LinePattern linePattern(pattern);
   std::vector<std::string> lines;
   while (!input.atEndOfFile()) {
-    InputFile::PatternCopies copies;
-    const std::string line(input.readRecordViewFinding(pattern, copies));
+    PatternCopies copies;
+    const std::string line(input.readRecordViewFinding(linePattern, copies));
     const std::size_t first = line.find(pattern);
-    EXPECT_EQ(copies.first, first == std::string::npos ? 0 : first + 1) << "line " << lines.size();
+    EXPECT_EQ(copies.first, first) << "line " << lines.size();
     EXPECT_EQ(copies.more, first != std::string::npos &&
                                line.find(pattern, first + 1) != std::string::npos)
         << "line " << lines.size();

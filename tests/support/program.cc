@@ -48,7 +48,13 @@ bool dropPermissionOverrides() {
   ::setenv("LANG", options.locale.c_str(), 1);
   ::unsetenv("LC_ALL");
   ::unsetenv("LC_CTYPE");
-  ::execl(KUWAKE_BINARY, KUWAKE_BINARY, static_cast<char*>(nullptr));
+  const std::string binary = options.binary.empty() ? KUWAKE_BINARY : options.binary.string();
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& argument : options.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  ::execv(binary.c_str(), argv.data());
   _exit(127);
 }
 
@@ -58,33 +64,75 @@ int statusOf(int waitStatus) {
   return -1;
 }
 
-}  // namespace
-
-pid_t startProgram(const std::filesystem::path& folder, int inputFd, int outputFd,
-                   const ProgramOptions& options) {
+pid_t startWithErrors(const std::filesystem::path& folder, int inputFd, int outputFd, int errorFd,
+                      const ProgramOptions& options) {
   const pid_t child = ::fork();
   if (child == 0) {
     // dup2 leaves the copies open across exec, whatever the originals' close-on-exec.
     ::dup2(inputFd, 0);
     ::dup2(outputFd, 1);
+    if (errorFd >= 0) ::dup2(errorFd, 2);
     execProgram(folder, options);
   }
   if (child < 0) throw std::runtime_error("fork");
   return child;
 }
 
+// Reads the two pipes to their ends, or until the deadline; false on the deadline.
+bool readOutputs(pid_t child, int outputFd, int errorFd, const ProgramOptions& options,
+                 ProgramResult& result) {
+  bool interrupted = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  pollfd fds[2]{{outputFd, POLLIN, 0}, {errorFd, POLLIN, 0}};
+  std::string* sinks[2]{&result.output, &result.errors};
+  char chunk[65536];
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t got = ::read(fds[i].fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        fds[i].fd = -1;
+        continue;
+      }
+      sinks[i]->append(chunk, static_cast<std::size_t>(got));
+      if (options.interruptAfter && !interrupted &&
+          result.output.find(*options.interruptAfter) != std::string::npos) {
+        interrupted = true;
+        ::kill(child, SIGINT);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+pid_t startProgram(const std::filesystem::path& folder, int inputFd, int outputFd,
+                   const ProgramOptions& options) {
+  return startWithErrors(folder, inputFd, outputFd, -1, options);
+}
+
 ProgramResult runProgram(const std::filesystem::path& folder, std::string_view input,
                          const ProgramOptions& options) {
   int toChild[2];
   int fromChild[2];
-  if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
+  int errorsFromChild[2] = {-1, -1};
+  if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0 ||
+      (options.captureErrors && ::pipe2(errorsFromChild, O_CLOEXEC) != 0)) {
     throw std::runtime_error("pipe");
   }
-  const pid_t child = startProgram(folder, toChild[0], fromChild[1], options);
+  const pid_t child =
+      startWithErrors(folder, toChild[0], fromChild[1], errorsFromChild[1], options);
   ::close(toChild[0]);
   ::close(fromChild[1]);
+  if (errorsFromChild[1] >= 0) ::close(errorsFromChild[1]);
   // The answers go in from a thread so that a program printing much never blocks on us.
-  std::thread writer([fd = toChild[1], input] {
+  std::thread writer([fd = toChild[1], input, close = !options.keepInputOpen] {
     signal(SIGPIPE, SIG_IGN);
     std::string_view left = input;
     while (!left.empty()) {
@@ -92,22 +140,19 @@ ProgramResult runProgram(const std::filesystem::path& folder, std::string_view i
       if (wrote <= 0) break;
       left.remove_prefix(static_cast<std::size_t>(wrote));
     }
-    ::close(fd);
+    if (close) ::close(fd);
   });
   ProgramResult result;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fromChild[0], chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    result.output.append(chunk, static_cast<std::size_t>(got));
-  }
+  const bool ended = readOutputs(child, fromChild[0], errorsFromChild[0], options, result);
+  if (!ended) ::kill(child, SIGKILL);
   ::close(fromChild[0]);
+  if (errorsFromChild[0] >= 0) ::close(errorsFromChild[0]);
   writer.join();
   int waitStatus = 0;
   rusage usage {};
   ::wait4(child, &waitStatus, 0, &usage);
-  result.exitStatus = statusOf(waitStatus);
+  if (options.keepInputOpen) ::close(toChild[1]);
+  result.exitStatus = ended ? statusOf(waitStatus) : -1;
   result.peakMemoryKb = usage.ru_maxrss;
   return result;
 }

@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kuwake::testing {
 
 struct ProgramResult {
   std::string output;  // standard output, as the terminal would get it (UTF-8)
-  int exitStatus = -1;
+  std::string errors;  // standard error, when ProgramOptions::captureErrors
+  int exitStatus = -1;   // -1 when the program had to be killed (after 4 minutes)
   long peakMemoryKb = 0;  // the program's largest resident set (getrusage ru_maxrss)
 };
 
@@ -26,9 +28,20 @@ struct ProgramOptions {
   // Makes permission bits hold for the program even when the tests run as root: it runs
   // without the capabilities that pass them (as root it then has the owner's rights only).
   bool obeyPermissions = false;
+  // The command-line arguments (UTF-8), and the program to run when not the built one.
+  std::vector<std::string> arguments;
+  std::filesystem::path binary;
+  // Standard error into ProgramResult::errors instead of the test's own.
+  bool captureErrors = false;
+  // Standard input stays open after the input until the program ends, so that a wait
+  // for a key blocks instead of taking the end of input as the key.
+  bool keepInputOpen = false;
+  // Sends SIGINT (as Ctrl+C does) once standard output holds this text.
+  std::optional<std::string> interruptAfter;
 };
 
-// Runs the program in folder with input on its standard input, to its end.
+// Runs the program in folder with input on its standard input, to its end (killed after
+// four minutes).
 [[nodiscard]] ProgramResult runProgram(const std::filesystem::path& folder, std::string_view input,
                                        const ProgramOptions& options = {});
 

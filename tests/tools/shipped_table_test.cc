@@ -11,13 +11,13 @@
 
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
 
 const std::filesystem::path kSourceDir = KUWAKE_SOURCE_DIR;
 const std::filesystem::path kExampleDir = kSourceDir / "example";
-const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
 
 struct DataTown {
   std::string town;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "support/cp932.h"
-#include "support/temp_folder.h"
 #include "ward/town_variants.h"
 #include "ward/ward_fixtures.h"
 
@@ -80,14 +79,12 @@ TEST(FoldVariants, FindsCharactersAcrossCharacterBoundaries) {
   EXPECT_EQ(variants[5], cp932("宴ノ町"));
 }
 
-TEST(LoadConversionTable, NumbersWardsBySectionMarksAndKeepsFileOrder) {
-  const ConversionTable table = loadTableFrom(
-      tableFileBytes({"前町", ";", "堺町", "北之町", ";中区", "中町", " ;空白", "；全角",
-                      ";", ";", "堺町", "末町 "}) +
-      cp932("最後"));  // no terminator after the last line
+TEST(ConversionTableLines, NumberWardsBySectionMarksAndKeepTheirOrder) {
+  const ConversionTable table = tableOf({"前町", ";", "堺町", "北之町", ";中区", "中町", " ;空白",
+                                         "；全角", ";", ";", "堺町", "末町 "});
   const std::vector<StoredEntry> expected = {
       {"前町", 0}, {"堺町", 1},   {"北之町", 1}, {"北ノ町", 1}, {"北の町", 1}, {"北町", 1},
-      {"中町", 2}, {" ;空白", 2}, {"；全角", 2}, {"堺町", 4},   {"末町 ", 4}, {"最後", 4}};
+      {"中町", 2}, {" ;空白", 2}, {"；全角", 2}, {"堺町", 4},   {"末町 ", 4}};
   EXPECT_EQ(entriesOf(table), cp932Entries(expected));
   EXPECT_EQ(table.findFirstEntry(cp932("堺町")), 2u);  // the first of two equal towns
   EXPECT_EQ(table.findFirstEntry(cp932("北の町")), 5u);
@@ -96,9 +93,8 @@ TEST(LoadConversionTable, NumbersWardsBySectionMarksAndKeepsFileOrder) {
   EXPECT_FALSE(table.findFirstEntry(cp932(";中区")));
 }
 
-TEST(LoadConversionTable, StopsSearchingAtTheFirstEmptyTown) {
-  const ConversionTable table =
-      loadTableFrom(tableFileBytes({";", "前町", "", "後町", "野々宮", "前町"}));
+TEST(ConversionTableLines, StopSearchingAtTheFirstEmptyTown) {
+  const ConversionTable table = tableOf({";", "前町", "", "後町", "野々宮", "前町"});
   EXPECT_EQ(table.entryCount(), 5u);
   EXPECT_EQ(table.entry(3).town, cp932("後町"));
   EXPECT_EQ(table.findFirstEntry(cp932("前町")), 1u);
@@ -107,44 +103,25 @@ TEST(LoadConversionTable, StopsSearchingAtTheFirstEmptyTown) {
   EXPECT_FALSE(table.findFirstEntry(""));
 }
 
-TEST(LoadConversionTable, ReadsLinesByTheRecordRules) {
-  const struct {
-    std::string bytes;
-    std::vector<StoredEntry> entries;
-  } cases[] = {
-      {"\x1A", {{"", 0}}},                         // one empty town line: an empty table
-      {"\r\n", {{"", 0}}},
-      {cp932("町") + "\r\n\x1A", {{"町", 0}}},   // the closing 0x1A is no line
-      {";a\nb\nc", {}},                            // LF alone ends no line: one section mark
-      {"a\nb", {{"a\nb", 0}}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(entriesOf(loadTableFrom(c.bytes)), cp932Entries(c.entries));
+// count copies of utf8Line added to table.
+void addLines(ConversionTable& table, std::size_t count, std::string_view utf8Line) {
+  for (std::size_t i = 0; i < count; ++i) table.addLine(cp932(utf8Line));
 }
 
-std::string lines(std::size_t count, std::string_view utf8Line) {
-  std::string bytes;
-  for (std::size_t i = 0; i < count; ++i) bytes += tableFileBytes({utf8Line});
-  return bytes;
-}
-
-TEST(LoadConversionTable, HoldsAThousandEntriesAndFailsOnTheNext) {
-  const std::string sixEach = lines(166, "向ヶ丘町");
-  EXPECT_EQ(loadTableFrom(sixEach).entryCount(), 996u);
-  const ConversionTable full = loadTableFrom(sixEach + lines(4, "町"));
+TEST(ConversionTableLines, HoldAThousandEntriesAndFailOnTheNext) {
+  ConversionTable full;
+  addLines(full, 166, "向ヶ丘町");
+  EXPECT_EQ(full.entryCount(), 996u);
+  addLines(full, 4, "町");
   EXPECT_EQ(full.entryCount(), 1000u);
   EXPECT_EQ(full.entry(1000).town, cp932("町"));
   // The 167th line needs entries 997 to 1002; storing the 1001st fails.
-  EXPECT_EQ(failureCode([&] { (void)loadTableFrom(sixEach + lines(1, "向ヶ丘町")); }), 9);
-  EXPECT_EQ(failureCode([&] { (void)loadTableFrom(sixEach + lines(5, "町")); }), 9);
-}
-
-TEST(LoadConversionTable, FailsOnMissingEmptyOrOverlongFiles) {
-  EXPECT_EQ(failureCode([] { (void)loadTableFrom(""); }), 54);
-  EXPECT_EQ(failureCode([] { (void)loadTableFrom(std::string(32768, 'a') + "\r\n"); }), 15);
-  EXPECT_EQ(loadTableFrom(std::string(32767, 'a') + "\r\n").entry(1).town.size(), 32767u);
-  const testing::TempFolder empty;
-  const testing::CurrentFolder inEmpty(empty.path());
-  EXPECT_EQ(failureCode([] { (void)loadConversionTable(); }), 63);
+  EXPECT_EQ(failureCode([] {
+              ConversionTable table;
+              addLines(table, 167, "向ヶ丘町");
+            }),
+            9);
+  EXPECT_EQ(failureCode([&] { addLines(full, 1, "町"); }), 9);
 }
 
 // The index must answer exactly as reading the entries in order does: the first equal

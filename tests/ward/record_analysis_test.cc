@@ -24,7 +24,7 @@ struct Case {
   const char* before;  // UTF-8
   const char* after;
   bool recordConverted;
-  std::vector<std::size_t> resumePositions;
+  std::vector<std::size_t> resumeOffsets;
 };
 
 // The built-in tables and a conversion table file with 三原台 in 南区 (5), 八田寺町 in
@@ -36,15 +36,14 @@ class RecordAnalysisTest : public ::testing::Test {
       const Conversion conversion = convertRecord(analysis, cp932(c.before));
       EXPECT_EQ(conversion.record, cp932(c.after)) << c.before;
       EXPECT_EQ(conversion.recordConverted, c.recordConverted) << c.before;
-      EXPECT_EQ(conversion.resumePositions, c.resumePositions) << c.before;
+      EXPECT_EQ(conversion.resumeOffsets, c.resumeOffsets) << c.before;
     }
   }
 
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
-  const ConversionTable table = loadTableFrom(tableFileBytes(
-      {";堺区", "　三原台", ";中区", "八田寺町", ";東区", ";西区", ";南区", "三原台", ";北区",
-       ";美原区"}));
+  const ConversionTable table = tableOf({";堺区", "　三原台", ";中区", "八田寺町", ";東区",
+                                         ";西区", ";南区", "三原台", ";北区", ";美原区"});
   const RecordAnalysis analysis{wardNames, splitTownRules, table};
 };
 
@@ -83,24 +82,24 @@ TEST_F(RecordAnalysisTest, LeavesWardsAloneAndRenamesMiharaTown) {
 // A matching entry of ward number 0 (before the first section mark) or 8 (after an eighth)
 // names no ward: nothing is inserted, and a later entry of the same town is not consulted.
 TEST(RecordAnalysis, ConvertsNothingForAnEntryThatNamesNoWard) {
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
-  const ConversionTable table = loadTableFrom(tableFileBytes(
-      {"前町", ";", "前町", "一町", ";", ";", ";", ";", ";", ";", ";", "八町", "一町"}));
+  const ConversionTable table =
+      tableOf({"前町", ";", "前町", "一町", ";", ";", ";", ";", ";", ";", ";", "八町", "一町"});
   const RecordAnalysis analysis(wardNames, splitTownRules, table);
   const struct {
     const char* record;
-    std::size_t resumePosition;
+    std::size_t resumeOffset;
   } cases[] = {{"堺市前町1", 4}, {"堺市八町", 4}, {"x堺市前町", 5}};
   for (const auto& c : cases) {
     const Conversion conversion = convertRecord(analysis, cp932(c.record));
     EXPECT_EQ(conversion.record, cp932(c.record));
     EXPECT_FALSE(conversion.recordConverted) << c.record;
-    EXPECT_EQ(conversion.resumePositions, std::vector<std::size_t>{c.resumePosition}) << c.record;
+    EXPECT_EQ(conversion.resumeOffsets, std::vector<std::size_t>{c.resumeOffset}) << c.record;
   }
   EXPECT_EQ(convertRecord(analysis, cp932("堺市一町")).record, cp932("堺市堺区一町"));
 
-  const ConversionTable onlyTowns = loadTableFrom(tableFileBytes({"三原台", "八田寺町"}));
+  const ConversionTable onlyTowns = tableOf({"三原台", "八田寺町"});
   const RecordAnalysis noSections(wardNames, splitTownRules, onlyTowns);
   const Conversion conversion = convertRecord(noSections, cp932("堺市八田寺町 堺市三原台1"));
   EXPECT_EQ(conversion.record, cp932("堺市八田寺町 堺市三原台1"));
@@ -124,16 +123,16 @@ struct Edit {
   std::size_t length;
 };
 
-// Random records of city names, wards, towns, separators, digits and stray bytes, run
-// through the occurrence loop of the conversion run. Every call must leave the record as
+// Random records of city names, wards, towns, separators, digits and stray bytes, analysed
+// occurrence by occurrence. Every call must leave the record as
 // it was, insert one ward name right after its 堺市, or turn one 美原町 into 美原区; the
 // loop must end; and undoing the changes must give the source record back.
 TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
-  const ConversionTable table = loadTableFrom(tableFileBytes(
-      {"前町", ";", "向ヶ丘町", "三原台", ";", "八田寺町", "北之町", ";", "", "末町", ";", ";",
-       ";", "太平寺", ";", ";", "八町"}));
+  const ConversionTable table = tableOf({"前町", ";", "向ヶ丘町", "三原台", ";", "八田寺町",
+                                         "北之町", ";", "", "末町", ";", ";", ";", "太平寺", ";",
+                                         ";", "八町"});
   const RecordAnalysis analysis(wardNames, splitTownRules, table);
 
   const std::string city = cp932("堺市");
@@ -141,7 +140,7 @@ TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
   const std::string miharaWard = cp932("美原区");
   std::vector<std::string> wards;
   for (std::size_t number = 1; number <= WardNames::kWardCount; ++number) {
-    wards.push_back(wardNames.names[number]);
+    wards.emplace_back(wardNames.names[number]);
   }
   std::vector<std::string> towns = {miharaTown};
   for (const char* utf8Town : {"三原台", "八田寺町", "太平寺", "東上野芝町", "向ヶ丘町",
@@ -183,22 +182,23 @@ TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
     bool recordConverted = false;
     std::vector<Edit> edits;
     std::size_t calls = 0;
-    std::size_t position = services::findBytes(1, record, city);
-    while (position != 0) {
+    for (std::size_t cityOffset = services::findOffset(record, city);
+         cityOffset != services::kNotFound;) {
       ASSERT_LE(++calls, source.size()) << hex(source);
       const std::string before = record;
       const bool convertedBefore = recordConverted;
-      const std::size_t resumePosition = analysis.analyse(record, position, recordConverted);
-      ASSERT_GE(resumePosition, position) << hex(source);
-      ASSERT_LE(resumePosition, record.size()) << hex(source);
+      const std::size_t resumeOffset = analysis.analyse(record, cityOffset, recordConverted);
+      ASSERT_GE(resumeOffset, cityOffset) << hex(source);
+      ASSERT_LE(resumeOffset, record.size()) << hex(source);
+      const std::size_t wardOffset = cityOffset + city.size();
       if (record.size() > before.size()) {
         const std::size_t length = record.size() - before.size();
-        const std::string inserted = record.substr(position + 3, length);
+        const std::string inserted = record.substr(wardOffset, length);
         ASSERT_NE(std::find(wards.begin(), wards.end(), inserted), wards.end()) << hex(source);
-        ASSERT_EQ(std::string(record).erase(position + 3, length), before) << hex(source);
+        ASSERT_EQ(std::string(record).erase(wardOffset, length), before) << hex(source);
         // The next search starts behind the inserted ward.
-        ASSERT_GE(resumePosition, position + 3 + length) << hex(source);
-        edits.push_back({true, position + 3, length});
+        ASSERT_GE(resumeOffset, wardOffset + length) << hex(source);
+        edits.push_back({true, wardOffset, length});
       } else if (record != before) {
         ASSERT_EQ(record.size(), before.size()) << hex(source);
         const auto [differs, ignored] = std::mismatch(record.begin(), record.end(), before.begin());
@@ -206,17 +206,21 @@ TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
         const std::size_t offset = static_cast<std::size_t>(differs - record.begin()) - 4;
         ASSERT_EQ(before.substr(offset, 6), miharaTown) << hex(source);
         ASSERT_EQ(std::string(record).replace(offset, 6, miharaTown), before) << hex(source);
-        ASSERT_GE(resumePosition, offset + 6) << hex(source);
+        ASSERT_GE(resumeOffset, offset + 6) << hex(source);
         edits.push_back({false, offset, 6});
       }
       ASSERT_EQ(recordConverted, convertedBefore || record != before) << hex(source);
-      // Nothing after resumePosition is touched: the run relies on it to skip the search
-      // when the line names 堺市 only once.
-      ASSERT_EQ(record.substr(resumePosition),
-                before.substr(resumePosition - (record.size() - before.size())))
+      // Nothing from resumeOffset on is touched: the occurrence loop relies on it to skip
+      // the search when the record names 堺市 only once.
+      ASSERT_EQ(record.substr(resumeOffset),
+                before.substr(resumeOffset - (record.size() - before.size())))
           << hex(source);
-      position = services::findBytes(resumePosition + 1, record, city);
+      cityOffset = services::findOffset(record, city, resumeOffset);
     }
+    // The occurrence loop, with its shortcut, converts the record the same way.
+    std::string looped = source;
+    ASSERT_EQ(analysis.convertRecord(looped), recordConverted) << hex(source);
+    ASSERT_EQ(looped, record) << hex(source);
 
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
       if (edit->insertion) {

@@ -25,7 +25,7 @@ TEST(CityWords, AreTheCp932SpellingOfTheirWords) {
 }
 
 TEST(WardNames, NumberTheSevenWardsFromOne) {
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   const char* const expected[] = {"堺区", "中区", "東区", "西区", "南区", "北区", "美原区"};
   for (std::size_t number = 1; number <= 7; ++number) {
     ASSERT_TRUE(wardNames.wardName(number)) << number;
@@ -56,9 +56,9 @@ TEST(SplitTownRules, HoldTheBuiltInRowsAndEndWithTheEndRow) {
   EXPECT_EQ(end.wardName, "");
   EXPECT_EQ(end.from1 + end.to1 + end.from2 + end.to2 + end.from3 + end.to3, 0u);
   // Every row names one of the seven wards, so a lookup never inserts a stray text.
-  const WardNames wardNames = builtInWardNames();
+  const WardNames& wardNames = kWardNames;
   for (std::size_t row = 0; row + 1 < rules.rows().size(); ++row) {
-    const std::string& ward = rules.rows()[row].wardName;
+    const std::string_view ward = rules.rows()[row].wardName;
     EXPECT_NE(std::find(wardNames.names.begin() + 1, wardNames.names.end(), ward),
               wardNames.names.end())
         << "row " << row + 1;
@@ -140,15 +140,18 @@ TEST(FindSplitTownWard, DecidesByTheFirstThreeNumbersAfterTheTown) {
 // A row reads only what its bounds ask for, so what follows the last examined number,
 // a broken lead byte included, never changes the outcome.
 TEST(MatchSplitTownRule, LooksAtNothingAfterTheLastExaminedNumber) {
-  const SplitTownRule firstNumberOnly{cp932("町"), 5, 5, 0, 0, 0, 0, cp932("堺区")};
-  const SplitTownRule threeNumbers{cp932("町"), 1, 1, 2, 2, 3, 3, cp932("堺区")};
+  // The rows look into these.
+  const std::string town = cp932("町");
+  const std::string ward = cp932("堺区");
+  const SplitTownRule firstNumberOnly{town, 5, 5, 0, 0, 0, 0, ward};
+  const SplitTownRule threeNumbers{town, 1, 1, 2, 2, 3, 3, ward};
   EXPECT_TRUE(matchSplitTownRule(firstNumberOnly, cp932("町"), cp932("町5x9") + "\x82"));
   EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1丁目の2番地ー3号9")));
   EXPECT_FALSE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町1丁目の2番地ー")));
   EXPECT_FALSE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町 ,: 1-2")));
   EXPECT_TRUE(matchSplitTownRule(threeNumbers, cp932("町"), cp932("町 ,: 1-2-3")));
   // Text is passed over only on the way to a number that is examined next.
-  const SplitTownRule firstAndThird{cp932("町"), 1, 1, 0, 0, 2, 2, cp932("堺区")};
+  const SplitTownRule firstAndThird{town, 1, 1, 0, 0, 2, 2, ward};
   EXPECT_FALSE(matchSplitTownRule(firstAndThird, cp932("町"), cp932("町1-2")));
   EXPECT_TRUE(matchSplitTownRule(firstAndThird, cp932("町"), cp932("町1 2")));
   // Whole characters: the second byte of 0x82 0x32 is passed over with it, never read as 2.
@@ -165,8 +168,9 @@ TEST(FindSplitTownWard, TakesTheFirstMatchingRowOfInterleavedTownsAndStopsAtTheE
   const auto row = [](const char* town, LotNumber from1, LotNumber to1, const char* ward) {
     return SplitTownRule{town, from1, to1, 0, 0, 0, 0, ward};
   };
-  const SplitTownRules rules({row("A", 1, 1, "w1"), row("B", 1, 9, "w2"), row("A", 2, 2, "w3"),
-                              row("A", 2, 3, "w4"), row("", 0, 0, ""), row("A", 5, 5, "w5")});
+  const SplitTownRule rows[] = {row("A", 1, 1, "w1"), row("B", 1, 9, "w2"), row("A", 2, 2, "w3"),
+                                row("A", 2, 3, "w4"), row("", 0, 0, ""),  row("A", 5, 5, "w5")};
+  const SplitTownRules rules(rows);
   const struct {
     const char* remainder;  // the town is the one letter in front
     std::optional<std::string_view> ward;

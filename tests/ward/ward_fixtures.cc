@@ -1,23 +1,18 @@
 #include "ward/ward_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include "services/byte_text.h"
 #include "services/failure.h"
 #include "support/cp932.h"
-#include "support/temp_folder.h"
+#include "ward/city_words.h"
 
 namespace kuwake::ward {
 
-std::string tableFileBytes(std::initializer_list<std::string_view> utf8Lines) {
-  std::string bytes;
-  for (const std::string_view line : utf8Lines) bytes += testing::cp932(line) + "\r\n";
-  return bytes;
-}
-
-ConversionTable loadTableFrom(std::string_view fileBytes) {
-  const testing::TempFolder folder;
-  testing::writeBytes(folder / "変換テーブル.DAT", fileBytes);
-  const testing::CurrentFolder inFolder(folder.path());
-  return loadConversionTable();
+ConversionTable tableOf(std::initializer_list<std::string_view> utf8Lines) {
+  ConversionTable table;
+  for (const std::string_view line : utf8Lines) table.addLine(testing::cp932(line));
+  return table;
 }
 
 int failureCode(const std::function<void()>& action) {
@@ -30,15 +25,16 @@ int failureCode(const std::function<void()>& action) {
 }
 
 Conversion convertRecord(const RecordAnalysis& analysis, std::string record) {
-  const std::string city = testing::cp932("堺市");
+  std::string whole = record;
+  const bool wholeConverted = analysis.convertRecord(whole);
   Conversion conversion;
-  std::size_t position = services::findBytes(1, record, city);
-  while (position != 0) {
-    const std::size_t resumePosition =
-        analysis.analyse(record, position, conversion.recordConverted);
-    conversion.resumePositions.push_back(resumePosition);
-    position = services::findBytes(resumePosition + 1, record, city);
+  for (std::size_t city = services::findOffset(record, kCity); city != services::kNotFound;
+       city = services::findOffset(record, kCity, conversion.resumeOffsets.back())) {
+    conversion.resumeOffsets.push_back(
+        analysis.analyse(record, city, conversion.recordConverted));
   }
+  EXPECT_EQ(whole, record);
+  EXPECT_EQ(wholeConverted, conversion.recordConverted);
   conversion.record = std::move(record);
   return conversion;
 }

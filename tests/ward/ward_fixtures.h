@@ -1,5 +1,5 @@
-// Helpers for the ward tests: conversion tables loaded from real files in a fresh folder,
-// the error code of a failure, and the occurrence loop of the conversion run.
+// Helpers for the ward tests: conversion tables built from UTF-8 lines, the error code of
+// a failure, and a record's conversion with the resume offset of each analysis.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +14,8 @@
 
 namespace kuwake::ward {
 
-// The bytes of a table file: each UTF-8 line in CP932, followed by CR LF.
-[[nodiscard]] std::string tableFileBytes(std::initializer_list<std::string_view> utf8Lines);
-
-// Writes fileBytes as "変換テーブル.DAT" into a fresh folder and loads it from there.
-[[nodiscard]] ConversionTable loadTableFrom(std::string_view fileBytes);
+// A table of the given lines of a table file, each UTF-8 line in CP932.
+[[nodiscard]] ConversionTable tableOf(std::initializer_list<std::string_view> utf8Lines);
 
 // The code of the Failure that action raises, 0 when it raises none.
 [[nodiscard]] int failureCode(const std::function<void()>& action);
@@ -26,11 +23,11 @@ namespace kuwake::ward {
 struct Conversion {
   std::string record;
   bool recordConverted = false;
-  std::vector<std::size_t> resumePositions;  // one per occurrence analysed
+  std::vector<std::size_t> resumeOffsets;  // one per occurrence analysed
 };
 
-// Analyses every occurrence of 堺市 in record as the conversion run does: search from byte
-// 1, and after each call again from resumePosition + 1.
+// The record as the analysis converts it, and where the search resumed after each of its
+// occurrences: stepped one analysis at a time, and checked against convertRecord.
 [[nodiscard]] Conversion convertRecord(const RecordAnalysis& analysis, std::string record);
 
 }  // namespace kuwake::ward

@@ -1,0 +1,62 @@
+#include "app/command_line.h"
+
+#include "services/locale_codec.h"
+#include "run/conversion_table_file.h"
+
+namespace kuwake::app {
+namespace {
+
+constexpr std::string_view kTableOption = "--table";
+
+CommandLine usageError(std::string_view problem, std::string_view argument) {
+  CommandLine wrong;
+  wrong.action = CommandLine::Action::kUsageError;
+  wrong.problem = std::string(problem) + services::fromTerminalText(argument);
+  return wrong;
+}
+
+}  // namespace
+
+CommandLine readCommandLine(const std::vector<std::string_view>& arguments) {
+  CommandLine commandLine;
+  if (arguments.empty()) return commandLine;
+  commandLine.tableName = run::kConversionTableFileName;
+  std::size_t next = 0;
+  while (next < arguments.size()) {
+    const std::string_view argument = arguments[next];
+    if (argument == "--") {
+      ++next;
+      break;
+    }
+    if (argument.size() < 2 || argument.front() != '-') break;
+    ++next;
+    if (argument == "--help" || argument == "-h") {
+      commandLine.action = CommandLine::Action::kHelp;
+      return commandLine;
+    }
+    if (argument == "--version") {
+      commandLine.action = CommandLine::Action::kVersion;
+      return commandLine;
+    }
+    if (argument == kTableOption) {
+      if (next == arguments.size()) {
+        return usageError("テーブルのファイル名がありません (no table name after): ", argument);
+      }
+      commandLine.tableName = services::fromTerminalText(arguments[next++]);
+    } else if (argument.starts_with("--table=")) {
+      commandLine.tableName = services::fromTerminalText(argument.substr(kTableOption.size() + 1));
+    } else {
+      return usageError("不明なオプションです (unknown option): ", argument);
+    }
+  }
+  for (; next < arguments.size(); ++next) {
+    commandLine.sourceNames.push_back(services::fromTerminalText(arguments[next]));
+  }
+  if (commandLine.sourceNames.empty()) {
+    return usageError("変換元ファイル名がありません (no source named)", "");
+  }
+  commandLine.action = CommandLine::Action::kBatch;
+  return commandLine;
+}
+
+}  // namespace kuwake::app

@@ -1,0 +1,24 @@
+// The command line: none starts the dialogue; --help, -h and --version answer and end;
+// names of sources, with "--table FILE" before them, are converted as one batch.
+// Names are taken as typed text, so inside they are CP932 like every other name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kuwake::app {
+
+struct CommandLine {
+  enum class Action { kDialogue, kHelp, kVersion, kBatch, kUsageError };
+  Action action = Action::kDialogue;
+  std::string tableName;                 // the conversion table of a batch
+  std::vector<std::string> sourceNames;  // the sources of a batch, in order
+  std::string problem;                   // what was wrong, for kUsageError
+};
+
+// Reads the arguments that follow the program's name. Options come first; "--" or the
+// first argument that is not an option ends them ("-" alone is a name).
+[[nodiscard]] CommandLine readCommandLine(const std::vector<std::string_view>& arguments);
+
+}  // namespace kuwake::app

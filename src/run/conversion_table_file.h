@@ -1,0 +1,21 @@
+// Reading the conversion table: the lines of the operator's table file, handed one by one
+// to the table, at location 110. What the file holds decides nothing here.
+#pragma once
+
+#include <string_view>
+
+#include "ward/conversion_table.h"
+
+namespace kuwake::run {
+
+// "変換テーブル.DAT", the table's name in the current folder (CP932 bytes, written escaped so
+// that whatever includes this sees the same bytes).
+inline constexpr std::string_view kConversionTableFileName =
+    "\x95\xCF\x8A\xB7\x83\x65\x81\x5B\x83\x75\x83\x8B.DAT";
+
+// Reads fileName (CP932 lines ending at CR or CR LF) into a table. Fails with 63 when the
+// file is missing, 54 when it is empty, 15 for a line over 32,767 bytes and 9 when the
+// towns and their variants need more than 1000 entries; an interrupt stops it between lines.
+[[nodiscard]] ward::ConversionTable loadConversionTable(std::string_view fileName);
+
+}  // namespace kuwake::run
