@@ -58,7 +58,8 @@ void closeDescriptor(int& fd) {
 }  // namespace
 
 LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
-  if (pattern.empty() || pattern.size() > kMaxBytes || pattern.find('\r') != std::string_view::npos) {
+  if (pattern.empty() || pattern.size() > kMaxBytes ||
+      pattern.find_first_of("\r\n") != std::string_view::npos) {
     throw Failure::fatal(error::kInvalidArgument);
   }
 }
@@ -74,7 +75,9 @@ InputFile::InputFile(InputFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
       end_(other.end_),
-      eof_(other.eof_) {}
+      eof_(other.eof_),
+      lineEnd_(other.lineEnd_),
+      endsWithMark_(other.endsWithMark_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
@@ -85,6 +88,8 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     pos_ = other.pos_;
     end_ = other.end_;
     eof_ = other.eof_;
+    lineEnd_ = other.lineEnd_;
+    endsWithMark_ = other.endsWithMark_;
   }
   return *this;
 }
@@ -114,6 +119,42 @@ std::size_t InputFile::refill(std::size_t count) {
   return end_ - pos_;
 }
 
+SourceForm InputFile::recogniseForm() {
+  FormRecognition recognition;
+  (void)refill(kReadBufferBytes);
+  bool more = recognition.feed(std::string_view(buffer_.get(), end_));
+  char lastByte = end_ > 0 ? buffer_[end_ - 1] : '\0';
+  bool atEnd = eof_;
+  // What more the form needs is read beside the buffer, which stays as the lines need it.
+  std::unique_ptr<char[]> extra;
+  for (off_t offset = static_cast<off_t>(end_); more && !atEnd;) {
+    if (!extra) extra.reset(new char[kReadBufferBytes]);
+    const ssize_t got = ::pread(fd_, extra.get(), kReadBufferBytes, offset);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      failWithErrno(name_);
+    }
+    if (got == 0) {
+      atEnd = true;
+      break;
+    }
+    lastByte = extra[static_cast<std::size_t>(got) - 1];
+    offset += got;
+    more = recognition.feed(std::string_view(extra.get(), static_cast<std::size_t>(got)));
+  }
+  if (!atEnd) {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || ::pread(fd_, &lastByte, 1, status.st_size - 1) != 1) {
+      failWithErrno(name_);
+    }
+  }
+  const SourceForm form = recognition.form();
+  endsWithMark_ = lastByte == kEndOfFileMark;
+  if (form.lineEnd == LineEnd::kLf) lineEnd_ = '\n';
+  if (form.encoding == TextEncoding::kUtf8 && form.byteOrderMark) pos_ = kUtf8ByteOrderMark.size();
+  return form;
+}
+
 bool InputFile::atEndOfFile() {
   const std::size_t left = available(2);
   return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
@@ -126,9 +167,9 @@ std::string_view InputFile::readRecordViewFromFile() {
     const char* start = buffer_.get() + pos_;
     const std::size_t left = end_ - pos_;
     if (eof_) {
-      // A CR as the file's last byte ends the line; so does the end of the file, less a
-      // final 0x1A.
-      const bool closed = start[left - 1] == '\r' || start[left - 1] == kEndOfFileMark;
+      // A line end as the file's last byte ends the line; so does the end of the file,
+      // less a final 0x1A.
+      const bool closed = start[left - 1] == lineEnd_ || start[left - 1] == kEndOfFileMark;
       const std::size_t length = closed ? left - 1 : left;
       if (length > kMaxLineBytes) failLineTooLong();
       pos_ = end_;
@@ -145,7 +186,7 @@ std::string_view InputFile::readRecordViewFinding(const LinePattern& pattern,
   if (left >= 2) {
     const char* start = buffer_.get() + pos_;
     const std::size_t searched = left - 1;  // as in takeBufferedLine
-    const Block crs = filledBlock('\r');
+    const Block crs = filledBlock(lineEnd_);
     const PatternBlocks blocks(pattern.bytes());
     // Two blocks a step: most lines end within two or three.
     constexpr std::size_t kStepBytes = 2 * kBlockBytes;
@@ -190,14 +231,22 @@ void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(int fd, std::string_view name)
-    : fd_(fd), name_(name), buffer_(new char[kWriteBufferBytes]) {}
+OutputFile::OutputFile(int fd, std::string_view name, const OutputForm& form)
+    : fd_(fd),
+      name_(name),
+      buffer_(new char[kWriteBufferBytes]),
+      lineEnd_(form.lineEnd == LineEnd::kLf ? "\n" : "\r\n"),
+      closingMark_(form.closingMark) {
+  write(form.start);
+}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
-      used_(std::exchange(other.used_, 0)) {}
+      used_(std::exchange(other.used_, 0)),
+      lineEnd_(other.lineEnd_),
+      closingMark_(other.closingMark_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -206,28 +255,30 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     used_ = std::exchange(other.used_, 0);
+    lineEnd_ = other.lineEnd_;
+    closingMark_ = other.closingMark_;
   }
   return *this;
 }
 
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
-  write(std::string_view(&kEndOfFileMark, 1));
+  if (closingMark_) write(std::string_view(&kEndOfFileMark, 1));
   (void)drain();  // nowhere to report: the program is already ending
   closeDescriptor(fd_);
 }
 
-OutputFile OutputFile::openForOutput(std::string_view name) {
+OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& form) {
   const std::string systemName = systemNameToOpen(name);
   const int fd = ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) failWithErrno(name);
-  return OutputFile(fd, name);
+  return OutputFile(fd, name, form);
 }
 
-OutputFile OutputFile::replace(std::string_view name) {
+OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {
   const std::string systemName = systemNameToOpen(name);
   if (::unlink(systemName.c_str()) != 0 && errno != ENOENT) failWithErrno(name);
-  return openForOutput(name);
+  return openForOutput(name, form);
 }
 
 int OutputFile::drain() {
@@ -266,22 +317,23 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::writeLine(std::string_view text) {
-  // Nearly every line fits in the buffer as it stands: one copy, no loop.
+  // Nearly every line fits in the buffer as it stands: one copy, no loop. Both bytes of a
+  // CR LF are stored; of an LF, stored twice, the second is left behind.
   if (kWriteBufferBytes - used_ >= text.size() + 2) {
     char* at = buffer_.get() + used_;
     std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\r';
-    at[text.size() + 1] = '\n';
-    used_ += text.size() + 2;
+    at[text.size()] = lineEnd_[0];
+    at[text.size() + 1] = lineEnd_.back();
+    used_ += text.size() + lineEnd_.size();
     return;
   }
   write(text);
-  write("\r\n");
+  write(lineEnd_);
 }
 
 void OutputFile::close() {
   if (fd_ < 0) return;
-  write(std::string_view(&kEndOfFileMark, 1));
+  if (closingMark_) write(std::string_view(&kEndOfFileMark, 1));
   flush();
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0) failWithErrno(name_);

@@ -29,6 +29,7 @@ void Utf8Record::assign(std::string_view utf8) {
   char* cp932 = cp932_.data();
   std::uint32_t* offsets = utf8Offsets_.data();
   std::size_t length = 0;
+  allInCp932_ = true;
   for (std::size_t k = 0; k < utf8.size();) {
     const auto offset = static_cast<std::uint32_t>(k);
     const std::optional<Utf8Character> character = utf8CharacterAt(utf8, k);
@@ -40,6 +41,7 @@ void Utf8Record::assign(std::string_view utf8) {
       cp932[length] = static_cast<char>(*code & 0xFF);
     } else {
       cp932[length] = code ? static_cast<char>(*code) : kNoCp932StandIn;
+      allInCp932_ = allInCp932_ && code.has_value();
     }
     offsets[length++] = offset;
     k += character ? character->length : 1;

@@ -11,21 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "services/text_edit.h"
+
 namespace kuwake::services {
 
 // What a character with no CP932 form (𠮷, an emoji) and each byte that is not UTF-8 are
-// in the CP932 view. The line reader drops every NUL, so no record and no table entry holds
-// one: the stand-in matches no table entry and no word the analysis looks for, and as a
-// one-byte character that is neither a digit nor a separator it cuts nothing short.
-inline constexpr char kNoCp932StandIn = '\0';
-
-// One change to a CP932 text: `removed` bytes from 0-based `offset` of the text as it was
-// give way to `inserted` (CP932).
-struct TextEdit {
-  std::size_t offset;
-  std::size_t removed;
-  std::string_view inserted;
-};
+// in the CP932 view: a CR. Every table line ends at a CR, so no table entry holds one, and
+// no word the analysis looks for does; as a one-byte character that is neither a digit nor
+// a separator it cuts nothing short. (A CR of the record itself, which only a file with LF
+// line ends can hold, stays a CR.)
+inline constexpr char kNoCp932StandIn = '\r';
 
 class Utf8Record {
  public:
@@ -34,6 +29,8 @@ class Utf8Record {
 
   // The record in CP932: each character as CP932 writes it, or the stand-in.
   [[nodiscard]] const std::string& cp932() const { return cp932_; }
+  // Whether every character had a CP932 form: no stand-in in cp932().
+  [[nodiscard]] bool allInCp932() const { return allInCp932_; }
 
   // Appends to out the record with the edits made, in UTF-8: the bytes of the record around
   // the edits as they came, each inserted text in UTF-8.
@@ -44,6 +41,7 @@ class Utf8Record {
  private:
   std::string utf8_;
   std::string cp932_;
+  bool allInCp932_ = true;
   // For each byte of cp932_, and one past its end: where its character begins in utf8_.
   std::vector<std::uint32_t> utf8Offsets_;
 };

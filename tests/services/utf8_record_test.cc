@@ -20,26 +20,29 @@ struct ViewCase {
   const char* what;
   std::string utf8;
   std::string cp932;
+  bool allInCp932;
 };
 
 TEST(Utf8Record, SeesEachCharacterAsCp932WritesItOrAsTheStandIn) {
   const ViewCase cases[] = {
-      {"address", "大阪府堺市三原台2-11-7", cp932("大阪府堺市三原台2-11-7")},
-      {"full-width digits and half-width kana", "堺市１２ｱｲ", cp932("堺市１２ｱｲ")},
-      {"wave dash U+301C reads as ～", "\xE3\x80\x9C", "\x81\x60"},
-      {"minus U+2212 reads as －", "1\xE2\x88\x92" "2", "1\x81\x7C" "2"},
-      {"no CP932 form: 𠮷", "堺市𠮷野", cp932("堺市") + "\0"s + cp932("野")},
-      {"no CP932 form: emoji", "😀堺市", "\0"s + cp932("堺市")},
-      {"a byte that is not UTF-8", "堺市\xFF" "三", cp932("堺市") + "\0"s + cp932("三")},
-      {"a continuation byte alone", "a\x80" "b", "a\0b"s},
-      {"a sequence cut short", "a\xE5\xA0", "a\0\0"s},
-      {"a CP932 pair in UTF-8", "a\x8D\xE4\x8E\x73", "a\0\0\0s"s},
-      {"empty", "", ""},
+      {"address", "大阪府堺市三原台2-11-7", cp932("大阪府堺市三原台2-11-7"), true},
+      {"full-width digits and half-width kana", "堺市１２ｱｲ", cp932("堺市１２ｱｲ"), true},
+      {"wave dash U+301C reads as ～", "\xE3\x80\x9C", "\x81\x60", true},
+      {"minus U+2212 reads as －", "1\xE2\x88\x92" "2", "1\x81\x7C" "2", true},
+      {"no CP932 form: 𠮷", "堺市𠮷野", cp932("堺市") + "\r" + cp932("野"), false},
+      {"no CP932 form: emoji", "😀堺市", "\r" + cp932("堺市"), false},
+      {"a byte that is not UTF-8", "堺市\xFF" "三", cp932("堺市") + "\r" + cp932("三"), false},
+      {"a continuation byte alone", "a\x80" "b", "a\rb", false},
+      {"a sequence cut short", "a\xE5\xA0", "a\r\r", false},
+      {"a CP932 pair in UTF-8", "a\x8D\xE4\x8E\x73", "a\r\r\rs", false},
+      {"a NUL and a CR of the record", "a\0\rb"s, "a\0\rb"s, true},
+      {"empty", "", "", true},
   };
   Utf8Record record;
   for (const ViewCase& c : cases) {
     record.assign(c.utf8);
     EXPECT_EQ(record.cp932(), c.cp932) << c.what;
+    EXPECT_EQ(record.allInCp932(), c.allInCp932) << c.what;
     std::string same;
     record.appendEdited(same, {});
     EXPECT_EQ(same, c.utf8) << c.what << ": no edit, every byte as it came";
