@@ -1,17 +1,22 @@
 // kuwake_utf8_forms: Google Benchmark timings of what a file in another form than CP932
 // with CR LF costs: the first use of the CP932-Unicode tables, recognising the form of a
-// 1,000,000-record file in CP932 and in UTF-8 (fed as the reader reads, in 64 KiB pieces),
-// and seeing one UTF-8 record that names 堺市 as CP932.
+// 1,000,000-record file in CP932 and in UTF-8 (fed in 64 KiB pieces, and through the
+// program's reader from a file), and seeing one UTF-8 record that names 堺市 as CP932.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
 #include "services/cp932_unicode.h"
 #include "services/source_form.h"
+#include "services/text_file.h"
 #include "services/utf8_record.h"
 
 namespace {
@@ -75,6 +80,22 @@ void BM_RecogniseForm(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
 }
 BENCHMARK(BM_RecogniseForm)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same through the program's own reader: one whole recognition per iteration of a file
+// on disk (in the page cache after the first), opened as a run opens its source.
+void BM_RecogniseFileForm(benchmark::State& state) {
+  const std::string& file = state.range(0) == 1 ? utf8File() : cp932File();
+  const std::string name =
+      (std::filesystem::temp_directory_path() / ("kuwake-forms-" + std::to_string(::getpid()))).string();
+  std::ofstream(name, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+  for (auto _ : state) {
+    kuwake::services::InputFile source = kuwake::services::InputFile::openForInput(name);
+    benchmark::DoNotOptimize(source.recogniseForm());
+  }
+  std::filesystem::remove(name);
+  state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
+}
+BENCHMARK(BM_RecogniseFileForm)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The UTF-8 records that name 堺市, each seen as CP932 as the run will see it.
 void BM_SeeUtf8RecordAsCp932(benchmark::State& state) {
