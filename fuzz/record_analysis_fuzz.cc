@@ -12,6 +12,7 @@
 #include "fuzz_support.h"
 #include "services/byte_text.h"
 #include "services/text_edit.h"
+#include "ward/record_edits.h"
 #include "ward/city_words.h"
 #include "ward/conversion_table.h"
 #include "ward/record_analysis.h"
@@ -101,17 +102,19 @@ std::optional<Edit> editOfCall(const std::string& before, const std::string& aft
   return Edit{offset, 0};
 }
 
-// The edits the occurrence loop reports make the converted record out of the source: in
-// order, apart, each beginning and ending between two characters of the source (as a UTF-8
-// record's view needs them).
+// The edits learnt by watching the occurrence loop make the converted record out of the
+// source: in order, apart, each beginning and ending between two characters of the source
+// (as a UTF-8 record's view needs them).
 void checkReportedEdits(const std::string& source, const std::string& converted,
                         bool recordConverted) {
-  std::vector<kuwake::services::TextEdit> reported;
+  ward::RecordEdits watcher;
+  watcher.start(source.size());
   std::string record = source;
   check(analysis.convertRecord(record, kuwake::services::findCopies(record, ward::kCity),
-                               &reported) == recordConverted &&
+                               &watcher) == recordConverted &&
             record == converted,
-        "reporting the edits changes nothing of the conversion");
+        "watching the analysis changes nothing of the conversion");
+  const std::vector<kuwake::services::TextEdit>& reported = watcher.edits();
   std::vector<bool> boundary(source.size() + 1, false);
   for (std::size_t k = 0; k < source.size(); k += kuwake::services::characterLength(source, k)) {
     boundary[k] = true;

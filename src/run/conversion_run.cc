@@ -37,6 +37,17 @@ ConversionRun::ConversionRun(services::Console& console, services::Console& refu
                              const ward::RecordAnalysis& analysis)
     : console_(console), refusals_(refusals), analysis_(analysis) {}
 
+void ConversionRun::refuse(std::string_view sourceName) {
+  console_.flush();  // keeps the two streams in order on one terminal
+  refusals_.printLine(utf16Refusal(sourceName));
+  refusals_.flush();
+}
+
+void ConversionRun::showStart(std::string_view sourceName, const services::SourceForm& form) {
+  if (const std::optional<std::string> notice = formNotice(form)) console_.printLine(*notice);
+  console_.print(std::string(sourceName) + " 変換中");
+}
+
 bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& report,
                             RunCounters& counters) {
   const OutputNames names = outputNamesFor(sourceName);
@@ -44,9 +55,7 @@ bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   services::InputFile source = services::InputFile::openForInput(sourceName);
   const services::SourceForm form = source.recogniseForm();
   if (form.encoding == services::TextEncoding::kUtf16) {
-    console_.flush();  // keeps the two streams in order on one terminal
-    refusals_.printLine(utf16Refusal(sourceName));
-    refusals_.flush();
+    refuse(sourceName);
     return false;
   }
   // The outputs take the source's form, so that what opened the source opens them too; the
@@ -59,8 +68,7 @@ bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   step.moveTo(Location::kPrepareRejectFile);
   services::OutputFile rejected = services::OutputFile::replace(names.rejected, outputForm);
 
-  if (const std::optional<std::string> notice = formNotice(form)) console_.printLine(*notice);
-  console_.print(std::string(sourceName) + " 変換中");
+  showStart(sourceName, form);
   step.moveTo(Location::kRecordLoop);
   std::uint64_t recordsToDot = kRecordsPerDot;
   bool anyRejected = false;

@@ -26,6 +26,11 @@ class ConversionRun {
   bool convert(std::string_view sourceName, services::OutputFile& report, RunCounters& counters);
 
  private:
+  // Out of line, as the steps around the record loop are: the loop is where the time goes,
+  // and the compiler builds it best when the function around it is small.
+  [[gnu::noinline]] void refuse(std::string_view sourceName);
+  [[gnu::noinline]] void showStart(std::string_view sourceName, const services::SourceForm& form);
+
   services::Console& console_;
   services::Console& refusals_;
   const ward::RecordAnalysis& analysis_;

@@ -21,33 +21,38 @@ RecordConversion::RecordConversion(const ward::RecordAnalysis& analysis,
 
 std::optional<bool> RecordConversion::convert(std::string_view record,
                                               services::PatternCopies cities) {
-  if (utf8_) return convertUtf8(record, cities);
+  std::string_view cp932 = record;
+  ward::AnalysisWatcher* watcher = nullptr;
+  if (utf8_) {
+    cp932 = seeAsCp932(record, cities);
+    watcher = &edits_;
+  }
   if (cities.first == services::kNotFound) return std::nullopt;
-  record_.assign(record);
-  const bool converted = analysis_.convertRecord(record_, cities);
+  record_.assign(cp932);
+  // One call for both encodings: the compiler then builds the CP932 path as if it were alone.
+  const bool converted = analysis_.convertRecord(record_, cities, watcher);
   output_ = record_;  // taken after the analysis, which may have moved the record's bytes
+  if (utf8_) output_ = takeEditsOver(record, converted);
   return converted;
 }
 
-std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
-                                                  services::PatternCopies cities) {
+std::string_view RecordConversion::seeAsCp932(std::string_view record,
+                                              services::PatternCopies& cities) {
   if (cities.first == services::kNotFound &&
       services::findOffset(record, kUtf8CityAcrossCharacters) == services::kNotFound) {
-    return std::nullopt;
+    return record;
   }
   utf8Record_.assign(record);
-  record_.assign(utf8Record_.cp932());
-  const services::PatternCopies cp932Cities = services::findCopies(record_, ward::kCity);
-  if (cp932Cities.first == services::kNotFound) return std::nullopt;
-  edits_.clear();
-  const bool converted = analysis_.convertRecord(record_, cp932Cities, &edits_);
-  output_ = record;
-  if (converted) {
-    edited_.clear();
-    utf8Record_.appendEdited(edited_, edits_);
-    output_ = edited_;
-  }
-  return converted;
+  cities = services::findCopies(utf8Record_.cp932(), ward::kCity);
+  edits_.start(utf8Record_.cp932().size());
+  return utf8Record_.cp932();
+}
+
+std::string_view RecordConversion::takeEditsOver(std::string_view record, bool converted) {
+  if (!converted) return record;
+  edited_.clear();
+  utf8Record_.appendEdited(edited_, edits_.edits());
+  return edited_;
 }
 
 }  // namespace kuwake::run

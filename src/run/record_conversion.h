@@ -7,13 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "services/byte_text.h"
-#include "services/text_edit.h"
 #include "services/text_file.h"
 #include "services/utf8_record.h"
 #include "ward/record_analysis.h"
+#include "ward/record_edits.h"
 
 namespace kuwake::run {
 
@@ -32,8 +31,14 @@ class RecordConversion {
   [[nodiscard]] std::string_view output() const { return output_; }
 
  private:
-  [[nodiscard]] std::optional<bool> convertUtf8(std::string_view record,
-                                                services::PatternCopies cities);
+  // The UTF-8 steps, kept out of line so that the record loop stays as small as the CP932
+  // run needs it. seeAsCp932: the record seen as CP932 and where 堺市 stands in that, or
+  // the record with no 堺市 found when it cannot name one. takeEditsOver: the record to
+  // write, with the analysis's edits made to its own bytes.
+  [[nodiscard, gnu::noinline]] std::string_view seeAsCp932(std::string_view record,
+                                                           services::PatternCopies& cities);
+  [[nodiscard, gnu::noinline]] std::string_view takeEditsOver(std::string_view record,
+                                                              bool converted);
 
   const ward::RecordAnalysis& analysis_;
   const bool utf8_;
@@ -41,7 +46,7 @@ class RecordConversion {
   std::string record_;
   std::string_view output_;
   services::Utf8Record utf8Record_;
-  std::vector<services::TextEdit> edits_;
+  ward::RecordEdits edits_;
   std::string edited_;
 };
 

@@ -235,7 +235,7 @@ OutputFile::OutputFile(int fd, std::string_view name, const OutputForm& form)
     : fd_(fd),
       name_(name),
       buffer_(new char[kWriteBufferBytes]),
-      lineEnd_(form.lineEnd == LineEnd::kLf ? "\n" : "\r\n"),
+      lineEndBytes_(form.lineEnd == LineEnd::kLf ? 1 : 2),
       closingMark_(form.closingMark) {
   write(form.start);
 }
@@ -245,7 +245,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       used_(std::exchange(other.used_, 0)),
-      lineEnd_(other.lineEnd_),
+      lineEndBytes_(other.lineEndBytes_),
       closingMark_(other.closingMark_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
@@ -255,7 +255,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     used_ = std::exchange(other.used_, 0);
-    lineEnd_ = other.lineEnd_;
+    lineEndBytes_ = other.lineEndBytes_;
     closingMark_ = other.closingMark_;
   }
   return *this;
@@ -317,18 +317,19 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 void OutputFile::writeLine(std::string_view text) {
-  // Nearly every line fits in the buffer as it stands: one copy, no loop. Both bytes of a
-  // CR LF are stored; of an LF, stored twice, the second is left behind.
+  constexpr std::string_view kCrLf = "\r\n";
+  // Nearly every line fits in the buffer as it stands: one copy, no loop. CR LF is stored
+  // whole; an LF line end leaves it one byte shorter, taking the LF over the CR.
   if (kWriteBufferBytes - used_ >= text.size() + 2) {
-    char* at = buffer_.get() + used_;
-    std::memcpy(at, text.data(), text.size());
-    at[text.size()] = lineEnd_[0];
-    at[text.size() + 1] = lineEnd_.back();
-    used_ += text.size() + lineEnd_.size();
+    char* at = buffer_.get() + used_ + text.size();
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size() + lineEndBytes_;
+    at[0] = kCrLf[2 - lineEndBytes_];
+    at[1] = '\n';
     return;
   }
   write(text);
-  write(lineEnd_);
+  write(kCrLf.substr(2 - lineEndBytes_));
 }
 
 void OutputFile::close() {

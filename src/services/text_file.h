@@ -152,7 +152,8 @@ class OutputFile {
   std::string name_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
-  std::string_view lineEnd_;
+  // CR LF, or its LF alone: a line ends in the last lineEndBytes_ of them.
+  std::size_t lineEndBytes_ = 2;
   bool closingMark_ = true;
 };
 

@@ -6,16 +6,25 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "services/byte_text.h"
-#include "services/text_edit.h"
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"
 #include "ward/town_lookup.h"
 #include "ward/ward_names.h"
 
 namespace kuwake::ward {
+
+// Looks on while convertRecord analyses a record: told right before and right after each
+// analysis of a 堺市. The run over UTF-8 learns so what changed where.
+class AnalysisWatcher {
+ public:
+  virtual void beforeAnalysis(const std::string& record) = 0;
+  virtual void afterAnalysis(const std::string& record, std::size_t cityOffset) = 0;
+
+ protected:
+  ~AnalysisWatcher() = default;
+};
 
 class RecordAnalysis {
  public:
@@ -25,20 +34,17 @@ class RecordAnalysis {
 
   // Converts every 堺市 of record in place, each searched from where the analysis of the one
   // before resumes; whether any was converted. cities: where 堺市 stands in the record as
-  // given (the line reader finds it while it reads the line). With edits, each change is
-  // also appended there, in order, its offset counted in the record as given.
+  // given (the line reader finds it while it reads the line). A watcher, when given, is
+  // told of every analysis.
   [[nodiscard]] bool convertRecord(std::string& record, services::PatternCopies cities,
-                                   std::vector<services::TextEdit>* edits = nullptr) const;
+                                   AnalysisWatcher* watcher = nullptr) const;
   [[nodiscard]] bool convertRecord(std::string& record) const;
 
   // Analyses the 堺市 at cityOffset of record; may edit record in place and set
-  // recordConverted (never clears it); an edit made is appended to edits (offsets in the
-  // record as it stood before the call) when edits is given. Returns the offset from which
-  // the search for the next 堺市 starts, never below cityOffset; nothing from there on is
-  // changed.
+  // recordConverted (never clears it). Returns the offset from which the search for the
+  // next 堺市 starts, never below cityOffset; nothing from there on is changed.
   [[nodiscard]] std::size_t analyse(std::string& record, std::size_t cityOffset,
-                                    bool& recordConverted,
-                                    std::vector<services::TextEdit>* edits = nullptr) const;
+                                    bool& recordConverted) const;
 
  private:
   WardTables tables_;
