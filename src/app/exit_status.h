@@ -11,6 +11,7 @@ enum class ExitStatus : int {
   kUsageError = 64,      // a command line that is not understood: the usage on standard error
   kConsoleClosed = 129,  // terminal closed, or no more input at a prompt
   kInterrupted = 130,    // Ctrl+C: stop text and a key
+  kQuit = 131,           // SIGQUIT (Ctrl+\)
   kTerminated = 143,     // SIGTERM
 };
 

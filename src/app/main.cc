@@ -4,6 +4,7 @@
 #include <clocale>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "services/failure.h"
 #include "services/location.h"
 #include "services/signals.h"
+#include "services/standard_streams.h"
 
 namespace {
 
@@ -26,6 +28,22 @@ using kuwake::app::ExitStatus;
 using kuwake::services::Ending;
 using kuwake::services::Failure;
 using kuwake::services::KeyWait;
+
+// The ends that show nothing.
+ExitStatus silentEndStatus(Ending ending) {
+  switch (ending) {
+    case Ending::kConsoleClosed:
+      return ExitStatus::kConsoleClosed;
+    case Ending::kQuit:
+      return ExitStatus::kQuit;
+    case Ending::kTerminated:
+      return ExitStatus::kTerminated;
+    case Ending::kFatalError:
+    case Ending::kInterrupted:
+      break;
+  }
+  return ExitStatus::kFatalError;
+}
 
 // A batch reports on standard error and waits for no key; the dialogue on its console.
 ExitStatus reportEnding(kuwake::services::Console& console, KeyWait keyWait,
@@ -38,17 +56,24 @@ ExitStatus reportEnding(kuwake::services::Console& console, KeyWait keyWait,
     case Ending::kInterrupted:
       kuwake::services::stopMessage(console, failure.location(), keyWait);
       return ExitStatus::kInterrupted;
-    case Ending::kConsoleClosed:
-      return ExitStatus::kConsoleClosed;
-    case Ending::kTerminated:
-      return ExitStatus::kTerminated;
+    default:
+      return silentEndStatus(failure.ending());
   }
-  return ExitStatus::kFatalError;
+}
+
+// A hangup, quit or terminate that came while a report waited for its key ends as that
+// signal does; Ctrl+C there only ends the wait.
+ExitStatus withLateSignal(ExitStatus status) {
+  const std::optional<Ending> late = kuwake::services::pendingEnding();
+  if (!late || *late == Ending::kInterrupted) return status;
+  return silentEndStatus(*late);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before anything opens a file: a closed descriptor 1 must not become the report.
+  kuwake::services::openClosedStandardStreams();
   std::setlocale(LC_ALL, "");
   const CommandLine commandLine =
       kuwake::app::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
@@ -74,20 +99,24 @@ int main(int argc, char* argv[]) {
 
   kuwake::services::installSignalHandlers();
   ExitStatus status = ExitStatus::kFatalError;
+  // While a failure is being reported, a signal must not raise another: the console is
+  // written out without throwing.
   try {
     status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
                    : kuwake::app::runDialogue(console);
   } catch (const Failure& failure) {
-    console.flush();
-    status = reportEnding(reports, keyWait, failure);
+    console.writeOnTheWayOut();
+    status = withLateSignal(reportEnding(reports, keyWait, failure));
   } catch (const std::bad_alloc&) {
-    console.flush();
-    status = reportEnding(reports, keyWait, Failure::fatal(kuwake::services::error::kNoMemory));
+    console.writeOnTheWayOut();
+    status = withLateSignal(
+        reportEnding(reports, keyWait, Failure::fatal(kuwake::services::error::kNoMemory)));
   } catch (const std::exception&) {
-    console.flush();
+    console.writeOnTheWayOut();
     kuwake::services::internalFaultReport(reports, kuwake::services::currentLocation(), keyWait);
+    status = withLateSignal(status);
   }
-  console.flush();
-  errors.flush();
+  console.writeOnTheWayOut();
+  errors.writeOnTheWayOut();
   return static_cast<int>(status);
 }

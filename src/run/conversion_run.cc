@@ -29,6 +29,8 @@ void writeReportBlock(services::OutputFile& report, std::string_view sourceName,
   report.writeLine("変換データ " + services::formatNumber(static_cast<double>(counters.converted)));
   report.writeLine("変換できなかったデータ " +
                    services::formatNumber(static_cast<double>(counters.notConverted)));
+  // Out at once: a later failure or a kill keeps the blocks finished before it.
+  report.flush();
 }
 
 }  // namespace

@@ -45,7 +45,14 @@ std::string cutAtCharacter(std::string text, std::size_t limit) {
 
 Console::Console(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {}
 
-Console::~Console() { flush(); }
+Console::~Console() { writeOnTheWayOut(); }
+
+void Console::writeOnTheWayOut() noexcept {
+  // After a write a signal cut short the screen is blocked, and a signal that ends the
+  // program at once may have come while it is: nothing more is tried then.
+  const std::optional<Ending> ending = pendingEnding();
+  if (!cut_ && (!ending || *ending == Ending::kInterrupted)) (void)writePending();
+}
 
 void Console::print(std::string_view text) { pending_ += toTerminalText(text); }
 
@@ -54,16 +61,30 @@ void Console::printLine(std::string_view text) {
   pending_ += '\n';  // the terminal adds the carriage return
 }
 
-void Console::flush() {
-  std::string_view left = pending_;
-  while (!left.empty()) {
-    const ssize_t wrote = ::write(outputFd_, left.data(), left.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;  // the console is gone: there is no one left to tell
-    left.remove_prefix(static_cast<std::size_t>(wrote));
+bool Console::writePending() noexcept { return writePendingUnless(signalCount()); }
+
+bool Console::writePendingUnless(unsigned seen) noexcept {
+  std::size_t done = 0;
+  cut_ = false;
+  // A screen nobody reads blocks the write: a signal must still end the program, one that
+  // came just before a write as well as one that cut it short, after some bytes or none.
+  // What is left stays for a report.
+  while (done < pending_.size() && !(cut_ = signalCount() != seen)) {
+    const ssize_t wrote = ::write(outputFd_, pending_.data() + done, pending_.size() - done);
+    if (wrote == 0 || (wrote < 0 && errno != EINTR)) {
+      done = pending_.size();  // the console is gone: there is no one left to tell
+      break;
+    }
+    if (wrote > 0) done += static_cast<std::size_t>(wrote);
   }
-  pending_.clear();
+  pending_.erase(0, done);
   lastFlushNanoseconds_ = monotonicNanoseconds();
+  return !cut_;
+}
+
+void Console::flush() {
+  // Every signal noted so far ends the program here, also one that came just before.
+  if (!writePendingUnless(0)) checkSignals();
 }
 
 void Console::printProgress(std::string_view text) {
@@ -78,7 +99,8 @@ std::string Console::readConsoleLine(std::string_view prompt) {
   bool gotAny = false;
   for (;;) {
     char byte = 0;
-    if (!waitForInput(inputFd_)) checkSignals();
+    // Every signal noted so far ends a prompt, also one that came during the prompt's write.
+    if (!waitForInput(inputFd_, 0)) checkSignals();
     const ssize_t got = ::read(inputFd_, &byte, 1);
     if (got < 0) {
       if (errno != EINTR) throw Failure::ended(Ending::kConsoleClosed);
@@ -107,18 +129,18 @@ std::string Console::readConsoleItem(std::string_view prompt) {
 }
 
 bool Console::readKey() {
+  // A signal already noted is the one being reported: only a new one ends this wait.
+  const unsigned seen = signalCount();
   // The mode first, then the prompt: a key typed as soon as the prompt shows is not echoed.
   const KeyMode keyMode(inputFd_);
-  flush();
+  if (!writePendingUnless(seen)) return false;
   // An arrow or function key sends several bytes at once: one read takes them all.
   char key[64];
   for (;;) {
-    // A signal already noted is the one being reported: only a new one ends this wait.
-    if (!pendingEnding() && !waitForInput(inputFd_)) return false;
+    if (!waitForInput(inputFd_, seen)) return false;
     const ssize_t got = ::read(inputFd_, key, keyMode.onTerminal() ? sizeof key : 1);
     if (got >= 0) return true;
     if (errno != EINTR) return true;  // an unreadable console counts as the key
-    if (pendingEnding()) return false;
   }
 }
 

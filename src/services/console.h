@@ -21,7 +21,12 @@ class Console {
   void print(std::string_view text);
   // The text, then a line end.
   void printLine(std::string_view text);
+  // A signal that cuts a blocked write short raises its Failure.
   void flush();
+  // As flush, but never throwing, for the way out while a failure is reported. Nothing is
+  // written once a signal cut a write short or ended the program at once: the screen may be
+  // blocked for good.
+  void writeOnTheWayOut() noexcept;
   // Progress output: shown as it happens, but written at most every few hundredths of a
   // second, so that a dot every few records costs no system call each.
   void printProgress(std::string_view text);
@@ -40,10 +45,16 @@ class Console {
  private:
   // False when a signal cut the wait short.
   [[nodiscard]] bool readKey();
+  // Writes what is pending, never throwing; false when a signal cut a blocked write short
+  // (the rest stays pending).
+  [[nodiscard]] bool writePending() noexcept;
+  // As writePending, cut short by any signal after the seen-th.
+  [[nodiscard]] bool writePendingUnless(unsigned seen) noexcept;
 
   int inputFd_;
   int outputFd_;
   std::string pending_;  // terminal bytes not yet written
+  bool cut_ = false;     // whether a signal cut the last write short
   std::int64_t lastFlushNanoseconds_ = 0;
 };
 

@@ -57,7 +57,7 @@ std::string_view errorMessageText(int code) {
     case error::kDiskFull:
       return "ディスクがいっぱいです";
     case error::kAccessDenied:
-      return "ファイルに書き込めないか、ほかのプログラムが使用中です";
+      return "アクセスが拒否されたか、ほかのプログラムが使用中です";
     default:
       return {};
   }

@@ -14,6 +14,7 @@ enum class Ending {
   kFatalError,     // fatal error report with a code, exit status 2
   kInterrupted,    // Ctrl+C: stop text, key, exit status 130
   kConsoleClosed,  // SIGHUP or end of input at a prompt: no message, exit status 129
+  kQuit,           // SIGQUIT: no message, exit status 131
   kTerminated,     // SIGTERM: no message, exit status 143
 };
 

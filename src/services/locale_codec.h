@@ -10,12 +10,18 @@
 namespace kuwake::services {
 
 // CP932 text for the terminal; bytes that cannot be converted show as "?".
+// Typed text and file names raise error 7 when memory is too short to convert them.
 [[nodiscard]] std::string toTerminalText(std::string_view cp932);
 // Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
 [[nodiscard]] std::string fromTerminalText(std::string_view typed);
 // Whether the locale is the plain C/POSIX one (ASCII): texts for reading are then English.
 [[nodiscard]] bool localeIsAscii();
-// A CP932 file name as the system names it, or nothing when it cannot be converted.
+// A CP932 file name as the system names it, or nothing when it cannot be converted. A few
+// characters have two forms on the system (〜 and ～); each goes in the form last typed or
+// last found, so that outputs carry the characters of their source's name.
 [[nodiscard]] std::optional<std::string> toSystemName(std::string_view cp932);
+// Switches the characters of cp932 that have two forms to their other one, for a name that
+// missed; false when it holds none.
+bool switchCharacterForms(std::string_view cp932);
 
 }  // namespace kuwake::services

@@ -8,12 +8,15 @@
 namespace kuwake::services {
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGHUP, SIGTERM};
+constexpr int kHandledSignals[] = {SIGINT, SIGHUP, SIGQUIT, SIGTERM};
 
 volatile sig_atomic_t receivedSignal = 0;
+volatile sig_atomic_t receivedCount = 0;
 
 void onSignal(int signalNumber) {
-  if (receivedSignal == 0) receivedSignal = signalNumber;
+  // The latest signal counts: a SIGTERM during the key wait of a stop message ends as SIGTERM.
+  receivedSignal = signalNumber;
+  receivedCount = receivedCount + 1;
   restoreTerminalMode();
 }
 
@@ -38,6 +41,8 @@ std::optional<Ending> pendingEnding() {
       return Ending::kInterrupted;
     case SIGHUP:
       return Ending::kConsoleClosed;
+    case SIGQUIT:
+      return Ending::kQuit;
     case SIGTERM:
       return Ending::kTerminated;
     default:
@@ -50,7 +55,9 @@ void checkSignals() {
   if (const std::optional<Ending> ending = pendingEnding()) throw Failure::ended(*ending);
 }
 
-bool waitForInput(int fd) {
+unsigned signalCount() { return static_cast<unsigned>(receivedCount); }
+
+bool waitForInput(int fd, unsigned seen) {
   sigset_t handled;
   sigset_t previous;
   sigemptyset(&handled);
@@ -59,7 +66,7 @@ bool waitForInput(int fd) {
   // With the signals held back, a signal has either come already (the note shows it) or
   // comes while ppoll waits, which unblocks them and then returns.
   pollfd input{fd, POLLIN, 0};
-  const bool ready = receivedSignal == 0 && ::ppoll(&input, 1, nullptr, &previous) > 0;
+  const bool ready = signalCount() == seen && ::ppoll(&input, 1, nullptr, &previous) > 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   return ready;
 }

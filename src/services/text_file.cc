@@ -4,17 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "services/byte_blocks.h"
 #include "services/byte_text.h"
 #include "services/failure.h"
 #include "services/locale_codec.h"
 #include "services/os_error.h"
+#include "services/signals.h"
 
 namespace kuwake::services {
 namespace {
@@ -30,6 +33,7 @@ static_assert(2 * kBlockBytes + LinePattern::kMaxBytes - 2 <= kReadBufferPadding
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
+constexpr std::string_view kCrLf = "\r\n";
 
 bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
@@ -50,9 +54,44 @@ std::string systemNameToOpen(std::string_view name) {
   throw Failure::fatal(errorCodeFor(errno), name);
 }
 
+// A call interrupted by a signal is made again, unless the signal ends the program.
+template <typename Call>
+int retryOnSignal(Call call) {
+  for (;;) {
+    const int result = call();
+    if (result >= 0 || errno != EINTR) return result;
+    checkSignals();
+  }
+}
+
 void closeDescriptor(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
+}
+
+// The files open for reading. As Windows refuses to delete a file that is open, so no
+// output may replace one (a list named like an output of one of its entries).
+struct OpenInput {
+  int fd;
+  dev_t device;
+  ino_t inode;
+};
+std::vector<OpenInput> openInputs;
+
+void noteInputOpened(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0) openInputs.push_back({fd, status.st_dev, status.st_ino});
+}
+
+void closeInput(int& fd) {
+  std::erase_if(openInputs, [fd](const OpenInput& input) { return input.fd == fd; });
+  closeDescriptor(fd);
+}
+
+bool isOpenInput(const struct stat& status) {
+  return std::any_of(openInputs.begin(), openInputs.end(), [&](const OpenInput& input) {
+    return input.device == status.st_dev && input.inode == status.st_ino;
+  });
 }
 
 }  // namespace
@@ -66,8 +105,8 @@ LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
 
 // ---- InputFile ----
 
-InputFile::InputFile(int fd, std::string_view name)
-    : fd_(fd), name_(name), buffer_(new char[kReadBufferBytes + kReadBufferPadding]()) {}
+InputFile::InputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer)
+    : fd_(fd), name_(name), buffer_(std::move(buffer)) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -81,7 +120,7 @@ InputFile::InputFile(InputFile&& other) noexcept
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
-    closeDescriptor(fd_);
+    closeInput(fd_);
     fd_ = std::exchange(other.fd_, -1);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
@@ -94,13 +133,16 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   return *this;
 }
 
-InputFile::~InputFile() { closeDescriptor(fd_); }
+InputFile::~InputFile() { closeInput(fd_); }
 
 InputFile InputFile::openForInput(std::string_view name) {
   const std::string systemName = systemNameToOpen(name);
-  const int fd = ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC);
+  std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());
+  // A FIFO blocks here until a writer comes: a signal must still end the program.
+  const int fd = retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
   if (fd < 0) failWithErrno(name);
-  return InputFile(fd, name);
+  noteInputOpened(fd);
+  return InputFile(fd, name, std::move(buffer));
 }
 
 std::size_t InputFile::refill(std::size_t count) {
@@ -110,8 +152,9 @@ std::size_t InputFile::refill(std::size_t count) {
   while (end_ < count && !eof_) {
     const ssize_t got = ::read(fd_, buffer_.get() + end_, kReadBufferBytes - end_);
     if (got < 0) {
-      if (errno == EINTR) continue;  // a signal is seen at the next record, not here
-      failWithErrno(name_);
+      if (errno != EINTR) failWithErrno(name_);
+      checkSignals();  // a FIFO may block here for ever
+      continue;
     }
     if (got == 0) eof_ = true;
     end_ += static_cast<std::size_t>(got);
@@ -131,20 +174,20 @@ SourceForm InputFile::recogniseForm() {
     if (!extra) extra.reset(new char[kReadBufferBytes]);
     const ssize_t got = ::pread(fd_, extra.get(), kReadBufferBytes, offset);
     if (got < 0) {
-      if (errno == EINTR) continue;
-      failWithErrno(name_);
+      if (errno != EINTR) failWithErrno(name_);
+      checkSignals();
+      continue;
     }
-    if (got == 0) {
-      atEnd = true;
-      break;
-    }
+    atEnd = got == 0;
+    if (atEnd) break;
     lastByte = extra[static_cast<std::size_t>(got) - 1];
     offset += got;
     more = recognition.feed(std::string_view(extra.get(), static_cast<std::size_t>(got)));
   }
   if (!atEnd) {
     struct stat status {};
-    if (::fstat(fd_, &status) != 0 || ::pread(fd_, &lastByte, 1, status.st_size - 1) != 1) {
+    if (::fstat(fd_, &status) != 0 ||
+        retryOnSignal([&] { return static_cast<int>(::pread(fd_, &lastByte, 1, status.st_size - 1)); }) != 1) {
       failWithErrno(name_);
     }
   }
@@ -231,13 +274,15 @@ void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(int fd, std::string_view name, const OutputForm& form)
+OutputFile::OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer,
+                       const OutputForm& form)
     : fd_(fd),
       name_(name),
-      buffer_(new char[kWriteBufferBytes]),
+      buffer_(std::move(buffer)),
+      used_(form.start.size()),
       lineEndBytes_(form.lineEnd == LineEnd::kLf ? 1 : 2),
       closingMark_(form.closingMark) {
-  write(form.start);
+  std::memcpy(buffer_.get(), form.start.data(), form.start.size());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -245,54 +290,79 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       used_(std::exchange(other.used_, 0)),
+      written_(std::exchange(other.written_, 0)),
+      wholeBytes_(std::exchange(other.wholeBytes_, 0)),
+      markQueued_(std::exchange(other.markQueued_, false)),
       lineEndBytes_(other.lineEndBytes_),
       closingMark_(other.closingMark_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
-    close();
+    finish();
     fd_ = std::exchange(other.fd_, -1);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     used_ = std::exchange(other.used_, 0);
+    written_ = std::exchange(other.written_, 0);
+    wholeBytes_ = std::exchange(other.wholeBytes_, 0);
+    markQueued_ = std::exchange(other.markQueued_, false);
     lineEndBytes_ = other.lineEndBytes_;
     closingMark_ = other.closingMark_;
   }
   return *this;
 }
 
-OutputFile::~OutputFile() {
-  if (fd_ < 0) return;
-  if (closingMark_) write(std::string_view(&kEndOfFileMark, 1));
-  (void)drain();  // nowhere to report: the program is already ending
-  closeDescriptor(fd_);
-}
+OutputFile::~OutputFile() { finish(); }
 
 OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& form) {
   const std::string systemName = systemNameToOpen(name);
-  const int fd = ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // The buffer first: a file once created is always closed with its mark.
+  std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
+  const int fd = retryOnSignal(
+      [&] { return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
   if (fd < 0) failWithErrno(name);
-  return OutputFile(fd, name, form);
+  return OutputFile(fd, name, std::move(buffer), form);
 }
 
 OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {
   const std::string systemName = systemNameToOpen(name);
-  if (::unlink(systemName.c_str()) != 0 && errno != ENOENT) failWithErrno(name);
+  struct stat status {};
+  if (retryOnSignal([&] { return ::lstat(systemName.c_str(), &status); }) != 0) {
+    if (errno != ENOENT) failWithErrno(name);
+  } else if (S_ISREG(status.st_mode)) {
+    if (isOpenInput(status)) throw Failure::fatal(error::kAccessDenied, name);
+    // A file its owner protected stays as it is, though its folder would let it go.
+    if (retryOnSignal([&] { return ::access(systemName.c_str(), W_OK); }) != 0) {
+      failWithErrno(name);
+    }
+  }
+  if (retryOnSignal([&] { return ::unlink(systemName.c_str()); }) != 0 && errno != ENOENT) {
+    failWithErrno(name);
+  }
   return openForOutput(name, form);
 }
 
-int OutputFile::drain() {
+int OutputFile::drain() noexcept {
   std::size_t done = 0;
   int failure = 0;
   while (done < used_) {
     const ssize_t wrote = ::write(fd_, buffer_.get() + done, used_ - done);
     if (wrote < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) continue;  // nothing was written; a signal is seen at the next record
       failure = errno;
       break;
     }
     done += static_cast<std::size_t>(wrote);
   }
+  // The buffer starts at a record's start, so the last line end that reached the file
+  // ends the last whole record in it (an LF of an LF-ended file, which no record holds).
+  for (std::size_t at = done; at >= lineEndBytes_; --at) {
+    if (buffer_[at - 1] == '\n' && (lineEndBytes_ == 1 || buffer_[at - 2] == '\r')) {
+      wholeBytes_ = written_ + at;
+      break;
+    }
+  }
+  written_ += done;
   // Keep only what did not reach the file, so that a retry never writes a byte twice.
   std::memmove(buffer_.get(), buffer_.get() + done, used_ - done);
   used_ -= done;
@@ -306,46 +376,97 @@ void OutputFile::flush() {
   }
 }
 
-void OutputFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (used_ == kWriteBufferBytes) flush();
-    const std::size_t n = std::min(bytes.size(), kWriteBufferBytes - used_);
-    std::memcpy(buffer_.get() + used_, bytes.data(), n);
-    used_ += n;
-    bytes.remove_prefix(n);
-  }
+void OutputFile::writeLine(std::string_view text) {
+  const std::size_t size = text.size() + 2;
+  // The buffer is written out only between records, so that a failed write can be cut
+  // back to whole records.
+  if (kWriteBufferBytes - used_ < size) flush();
+  if (size > kWriteBufferBytes) return writeLongLine(text);
+  char* at = buffer_.get() + used_;
+  std::memcpy(at, text.data(), text.size());
+  // CR LF is stored whole; an LF line end leaves it one byte shorter, the LF over the CR.
+  at[text.size()] = kCrLf[2 - lineEndBytes_];
+  at[text.size() + 1] = '\n';
+  used_ += text.size() + lineEndBytes_;
 }
 
-void OutputFile::writeLine(std::string_view text) {
-  constexpr std::string_view kCrLf = "\r\n";
-  // Nearly every line fits in the buffer as it stands: one copy, no loop. CR LF is stored
-  // whole; an LF line end leaves it one byte shorter, taking the LF over the CR.
-  if (kWriteBufferBytes - used_ >= text.size() + 2) {
-    char* at = buffer_.get() + used_ + text.size();
-    std::memcpy(buffer_.get() + used_, text.data(), text.size());
-    used_ += text.size() + lineEndBytes_;
-    at[0] = kCrLf[2 - lineEndBytes_];
-    at[1] = '\n';
-    return;
+void OutputFile::writeLongLine(std::string_view text) {
+  for (std::string_view part : {text, kCrLf.substr(2 - lineEndBytes_)}) {
+    while (!part.empty()) {
+      const ssize_t wrote = ::write(fd_, part.data(), part.size());
+      if (wrote < 0) {
+        if (errno == EINTR) continue;
+        failWithErrno(name_);
+      }
+      written_ += static_cast<std::size_t>(wrote);
+      part.remove_prefix(static_cast<std::size_t>(wrote));
+    }
   }
-  write(text);
-  write(kCrLf.substr(2 - lineEndBytes_));
+  wholeBytes_ = written_;
+}
+
+void OutputFile::queueMark() {
+  if (markQueued_) return;
+  if (used_ == kWriteBufferBytes) flush();
+  buffer_[used_++] = kEndOfFileMark;
+  markQueued_ = true;
 }
 
 void OutputFile::close() {
   if (fd_ < 0) return;
-  if (closingMark_) write(std::string_view(&kEndOfFileMark, 1));
+  if (closingMark_) queueMark();
   flush();
   const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0) failWithErrno(name_);
+  // Linux has closed the descriptor even when close is interrupted.
+  if (::close(fd) != 0 && errno != EINTR) failWithErrno(name_);
+}
+
+void OutputFile::finish() noexcept {
+  if (fd_ < 0) return;
+  if (closingMark_ && !markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
+    buffer_[used_++] = kEndOfFileMark;
+    markQueued_ = true;
+  }
+  if (markQueued_ != closingMark_ || drain() != 0) {
+    // What could not be written is lost, but the file keeps only whole records and its mark.
+    if (::ftruncate(fd_, static_cast<off_t>(wholeBytes_)) == 0 && closingMark_) {
+      while (::pwrite(fd_, &kEndOfFileMark, 1, static_cast<off_t>(wholeBytes_)) < 0 &&
+             errno == EINTR) {
+      }
+    }
+  }
+  closeDescriptor(fd_);
+}
+
+namespace {
+
+FileLookup lookUpSystemName(const std::string& systemName) {
+  struct stat status {};
+  if (retryOnSignal([&] { return ::stat(systemName.c_str(), &status); }) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {FileKind::kMissing};
+    return {FileKind::kRefused, errorCodeFor(errno)};
+  }
+  return {S_ISREG(status.st_mode) ? FileKind::kPlainFile : FileKind::kOther};
+}
+
+}  // namespace
+
+FileLookup lookUpFile(std::string_view name) {
+  if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
+  const std::optional<std::string> systemName = toSystemName(name);
+  if (name.empty() || !systemName) return {FileKind::kMissing};
+  const FileLookup lookup = lookUpSystemName(*systemName);
+  // A listed name with 〜 may name a file typed with the other form of it.
+  if (lookup.kind != FileKind::kMissing || !switchCharacterForms(name)) return lookup;
+  const FileLookup other = lookUpSystemName(*toSystemName(name));
+  if (other.kind == FileKind::kMissing) (void)switchCharacterForms(name);
+  return other.kind == FileKind::kMissing ? lookup : other;
 }
 
 bool fileExists(std::string_view name) {
-  if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
-  const std::optional<std::string> systemName = toSystemName(name);
-  if (name.empty() || !systemName) return false;
-  struct stat status {};
-  return ::stat(systemName->c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  const FileLookup lookup = lookUpFile(name);
+  if (lookup.kind == FileKind::kRefused) throw Failure::fatal(lookup.errorCode, name);
+  return lookup.kind == FileKind::kPlainFile;
 }
 
 }  // namespace kuwake::services

@@ -3,7 +3,8 @@
 // file's last byte is no data); a source whose form it recognises may have every LF end a
 // line instead. OutputFile writes buffered and adds the single closing 0x1A when it is
 // closed; its destructor does the same on every way out, so what was written before an end
-// stays in the file. Failures raise Failure with the file's name.
+// stays in the file, cut back to whole lines when a write failed. Failures raise Failure
+// with the file's name.
 #pragma once
 
 #include <cstddef>
@@ -69,7 +70,7 @@ class InputFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  InputFile(int fd, std::string_view name);
+  InputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer);
   // Makes at least count bytes available from pos_, unless the file ends first; the bytes
   // available. Asked for every record, so the usual answer, "already buffered", is inline.
   [[nodiscard]] std::size_t available(std::size_t count) {
@@ -123,9 +124,11 @@ class OutputFile {
  public:
   // A new file holding form.start; an existing name (a link included) is error 64. Never
   // follows a link.
-  [[nodiscard]] static OutputFile openForOutput(std::string_view name, const OutputForm& form = {});
+  [[nodiscard]] static OutputFile openForOutput(std::string_view name,
+                                                const OutputForm& form = {});
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
-  // followed) and creates it anew with openForOutput.
+  // followed) and creates it anew with openForOutput. A plain file that may not be
+  // written, or that is open as an InputFile, is error 75 and stays as it is.
   [[nodiscard]] static OutputFile replace(std::string_view name, const OutputForm& form = {});
 
   OutputFile(OutputFile&&) noexcept;
@@ -133,9 +136,11 @@ class OutputFile {
   // Closes as close() does, but silently: it runs while a failure or a signal ends the program.
   ~OutputFile();
 
-  void write(std::string_view bytes);
-  // The text, then the line end of the file's form (CR LF unless set).
+  // The text, then the line end of the file's form (CR LF unless set). The file only ever
+  // holds whole lines, then at most one 0x1A.
   void writeLine(std::string_view text);
+  // Writes every buffered line out.
+  void flush();
   // Writes the closing 0x1A (unless the form has none), flushes and closes. Closing a
   // closed file does nothing.
   void close();
@@ -143,22 +148,42 @@ class OutputFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  OutputFile(int fd, std::string_view name, const OutputForm& form);
-  void flush();
+  OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer,
+             const OutputForm& form);
   // Writes the buffer out; returns 0 or the errno of the failed write.
-  [[nodiscard]] int drain();
+  [[nodiscard]] int drain() noexcept;
+  // A line longer than the buffer, written straight to the file.
+  void writeLongLine(std::string_view text);
+  void queueMark();
+  // The end on every way out: what is buffered and the mark when they can be written;
+  // otherwise the file is cut back to its last whole line and takes the mark there.
+  void finish() noexcept;
 
   int fd_ = -1;
   std::string name_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffer_;  // whole lines, the first starting at written_
   std::size_t used_ = 0;
+  std::size_t written_ = 0;     // bytes in the file
+  std::size_t wholeBytes_ = 0;  // of those, the bytes of whole lines
+  bool markQueued_ = false;
   // CR LF, or its LF alone: a line ends in the last lineEndBytes_ of them.
   std::size_t lineEndBytes_ = 2;
   bool closingMark_ = true;
 };
 
-// True only for an existing plain file; false for an empty name, a folder, a missing name
-// or a name that cannot be expressed on this system. "*" or "?" in the name is error 55.
+// What a name stands for on this system. kRefused: the look-up itself failed (a folder
+// without search permission, a link loop); errorCode says why.
+enum class FileKind { kMissing, kPlainFile, kOther, kRefused };
+struct FileLookup {
+  FileKind kind = FileKind::kMissing;
+  int errorCode = 0;
+};
+// "*" or "?" in the name is error 55; an empty name or one that cannot be expressed on
+// this system is missing.
+[[nodiscard]] FileLookup lookUpFile(std::string_view name);
+
+// True only for an existing plain file; false for a missing name or one that names
+// something else. A refused look-up raises its error.
 [[nodiscard]] bool fileExists(std::string_view name);
 
 }  // namespace kuwake::services

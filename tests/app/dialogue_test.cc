@@ -117,5 +117,29 @@ TEST(Dialogue, ExistingReportNameIsError64BeforeAnyConversion) {
   for (const auto& report : reportFilesIn(folder.path())) EXPECT_EQ(readBytes(report), "earlier");
 }
 
+// Characters with two Unicode forms for one CP932 character: the form an input method
+// types (〜 U+301C) comes back from CP932 as the other (～ U+FF5E). A name typed or listed
+// still names the file the user sees, and its outputs carry the same characters.
+TEST(Dialogue, NamesWithCharactersOfTwoFormsFindTheirFiles) {
+  for (const char* character : {"〜", "−", "‖", "¢", "£", "¬"}) {
+    for (const bool listed : {false, true}) {
+      SCOPED_TRACE(std::string(character) + (listed ? " listed" : " typed"));
+      const std::string name = std::string("a") + character + "b";
+      KuwakeFolder folder;
+      folder.writeText(name + ".csv", "堺市黒山1\r\n");
+      writeBytes(folder / "list.txt", cp932(name + ".csv\r\n"));
+      const ProgramResult result =
+          folder.run(listed ? "9\nlist.txt\n\n" : "1\n" + name + ".csv\n\n");
+      EXPECT_EQ(result.exitStatus, 0) << result.output;
+      EXPECT_EQ(folder.readText(name + "_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+      EXPECT_TRUE(std::filesystem::exists(folder / (name + "_x.csv")));
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                              std::filesystem::directory_iterator()),
+                6)  // the table, the list, the source, its two outputs, the report
+          << "an output under another form of the name";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kuwake::testing

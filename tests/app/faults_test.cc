@@ -1,5 +1,6 @@
 // Real faults end in the fatal report with their code and status 2, and leave what was
 // written before them in place.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
+#include "support/report_files.h"
 #include "support/screen_texts.h"
 
 namespace kuwake::testing {
@@ -64,9 +66,12 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
   EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv" +
                                       kPressAnyKey))
       << result.output;
+  // Cut back to the last whole record below the limit, then the closing mark.
   const std::string written = readBytes(folder / "a_NEW.csv");
-  EXPECT_EQ(written.size(), 64u * 1024);
-  EXPECT_EQ(written, cp932(converted).substr(0, written.size()));
+  ASSERT_TRUE(written.ends_with("\r\n\x1A"));
+  EXPECT_LE(written.size(), 64u * 1024);
+  EXPECT_GT(written.size(), 64u * 1024 - 30);
+  EXPECT_TRUE(cp932(converted).starts_with(written.substr(0, written.size() - 1)));
   // The reject file, below the limit, keeps whole records and its closing mark.
   const std::string writtenRejects = readBytes(folder / "a_x.csv");
   ASSERT_TRUE(writtenRejects.ends_with("\r\n\x1A"));
@@ -76,7 +81,7 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
 }
 
 // The disk fills exactly where a closing write goes: the converted file's closing mark, or
-// the report, written when it closes. What was written before stays, the source unchanged.
+// a report block, written out as soon as it is complete. What was written before stays, the source unchanged.
 TEST(Faults, FullDiskAtACloseIsError67) {
   std::string source;
   std::string converted;
@@ -97,7 +102,7 @@ TEST(Faults, FullDiskAtACloseIsError67) {
       {"the closing mark of the converted file", source, "", 21000,
        "KUWAKE [440行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv", cp932(converted)},
       {"the report of 300 runs", "堺市黒山1\r\n", threeHundredRuns, 4096,
-       "KUWAKE [500行]:エラー[67]\nディスクがいっぱいです: 変換結果",
+       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいです: 変換結果",
        cp932("堺市美原区黒山1\r\n") + "\x1A"},
   };
   for (const auto& c : cases) {
@@ -115,6 +120,82 @@ TEST(Faults, FullDiskAtACloseIsError67) {
     EXPECT_EQ(readBytes(folder / "a_NEW.csv"), c.converted);
     EXPECT_EQ(readBytes(folder / "a_x.csv"), "\x1A");
     EXPECT_EQ(readBytes(folder / "a.csv"), cp932(c.source));
+  }
+}
+
+// A file-size limit at a multiple of the write buffer, in one file or in the second of a
+// list: error 67, the converted file cut back to whole records with its mark, the blocks
+// of finished files kept in the report.
+TEST(Faults, FullDiskAtABufferBoundaryIsError67) {
+  std::string source;
+  std::string converted;
+  for (int i = 0; i < 60000; ++i) {  // about 1.3 MB converted
+    source += "堺市黒山" + std::to_string(i) + "\r\n";
+    converted += "堺市美原区黒山" + std::to_string(i) + "\r\n";
+  }
+  const struct {
+    const char* what;
+    long limit;
+    const char* input;
+    const char* report;  // what the report file holds, UTF-8
+  } cases[] = {
+      {"128 KiB", 128 * 1024, "1\nbig.csv\n\n", ""},
+      {"1024 KiB", 1024 * 1024, "1\nbig.csv\n\n", ""},
+      {"the second file of a list", 128 * 1024, "9\nlist.txt\n\n",
+       "\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
+       "変換できなかったデータ  0 \r\n\x1A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    folder.writeText("big.csv", source);
+    folder.writeText("a.csv", "堺市黒山1\r\n");
+    writeBytes(folder / "list.txt", "a.csv\r\nbig.csv\r\n");
+    ProgramOptions options;
+    options.fileSizeLimit = c.limit;
+    const ProgramResult result = folder.run(c.input, options);
+
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.output.find("KUWAKE [430行]:エラー[67]\nディスクがいっぱいです: big_NEW.csv"),
+              std::string::npos)
+        << result.output;
+    const std::string written = readBytes(folder / "big_NEW.csv");
+    ASSERT_TRUE(written.ends_with("\r\n\x1A"));
+    EXPECT_LE(written.size(), static_cast<std::size_t>(c.limit));
+    EXPECT_TRUE(cp932(converted).starts_with(written.substr(0, written.size() - 1)));
+    EXPECT_EQ(readBytes(folder / "big_x.csv"), "\x1A");
+    EXPECT_EQ(singleReportBytes(folder.path()), cp932(c.report) + (*c.report ? "" : "\x1A"));
+  }
+}
+
+// Started with its standard output closed, the program must not take descriptor 1 for
+// the report and write its screen text into it.
+TEST(Faults, AClosedStandardOutputIsNotTheReport) {
+  KuwakeFolder folder;
+  folder.writeText("a.csv", "堺市黒山1\r\n");
+  ProgramOptions options;
+  options.closedOutput = true;
+  const ProgramResult result = folder.run("1\na.csv\n\n", options);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(singleReportBytes(folder.path()),
+            cp932("\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
+                  "変換できなかったデータ  0 \r\n\x1A"));
+  EXPECT_EQ(folder.readText("a_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+}
+
+// Without its text conversion (memory short when it is set up) the program cannot name a
+// file: error 7, shown without raw CP932 bytes on a UTF-8 screen.
+TEST(Faults, NoTextConversionIsError7) {
+  KuwakeFolder folder;
+  ProgramOptions options;
+  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
+                         {"KUWAKE_SHIM_ICONV_ERRNO", std::to_string(ENOMEM)}};
+  const ProgramResult result = folder.run("\n", options);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_TRUE(result.output.starts_with("\nKUWAKE [110")) << result.output;
+  EXPECT_NE(result.output.find("[7]"), std::string::npos) << result.output;
+  for (const char byte : result.output) {
+    EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << result.output;
   }
 }
 

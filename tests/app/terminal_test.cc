@@ -66,5 +66,24 @@ TEST(Terminal, ModeIsRestoredAfterTheStopMessageAndAFatalError) {
   }
 }
 
+// The key wait of an error report: a hangup or terminate ends the program as that signal
+// does; Ctrl+C ends the wait at once, and the error's status stays.
+TEST(Terminal, SignalsAtTheKeyWaitOfAnErrorReport) {
+  const struct {
+    int signalNumber;
+    int status;
+  } cases[] = {{SIGHUP, 129}, {SIGTERM, 143}, {SIGQUIT, 131}, {SIGINT, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signalNumber);
+    TempFolder fatal;  // no conversion table: error 63 before the first prompt
+    TerminalSession session(fatal.path());
+    ASSERT_TRUE(session.waitFor("KUWAKE [110行]:エラー[63]"));
+    ASSERT_TRUE(session.waitFor("任意のキーを押してください"));
+    session.sendSignal(c.signalNumber);
+    EXPECT_EQ(session.waitForExit(), c.status);
+    EXPECT_TRUE(session.terminalModeIsOrdinary());
+  }
+}
+
 }  // namespace
 }  // namespace kuwake::testing

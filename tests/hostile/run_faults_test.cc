@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <string_view>
@@ -21,6 +22,7 @@
 
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
+#include "support/report_files.h"
 #include "support/screen_texts.h"
 
 namespace kuwake::testing {
@@ -76,7 +78,10 @@ TEST(RunFaults, SignalsDuringARunKeepWholeRecords) {
     int signalNumber;  // kCtrlC: the key is typed
     int status;
     bool stopText;  // Ctrl+C shows it and waits for a key; the others end at once
-  } cases[] = {{kCtrlC, 130, true}, {SIGHUP, 129, false}, {SIGTERM, 143, false}};
+  } cases[] = {{kCtrlC, 130, true},
+               {SIGHUP, 129, false},
+               {SIGQUIT, 131, false},
+               {SIGTERM, 143, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signalNumber);
     KuwakeFolder folder;
@@ -129,7 +134,7 @@ TEST(RunFaults, AFolderThatMayNotBeWrittenIsError75) {
 
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=\nKUWAKE [410行]:エラー[75]\n" +
-                                 "ファイルに書き込めないか、ほかのプログラムが使用中です: ro/a_NEW.csv" +
+                                 "アクセスが拒否されたか、ほかのプログラムが使用中です: ro/a_NEW.csv" +
                                  kPressAnyKey);
     EXPECT_EQ(readBytes(folder / "ro/a.csv"), cp932("堺市黒山1\r\n"));
     if (c.earlierOutput) {
@@ -229,6 +234,220 @@ TEST(RunFaults, AnInterruptBeforeThePromptIsReadIsNotLost) {
   ASSERT_TRUE(screen.starts_with(filler));
   EXPECT_EQ(screen.substr(filler.size()),
             kModePrompt + "\n中断しました KUWAKE[200行] \n任意のキーを押してください\n");
+}
+
+// Waits until the program is blocked in the system call whose /proc line starts so (the
+// call's number, then its first argument).
+[[nodiscard]] bool waitUntilBlockedIn(pid_t child, const std::string& start) {
+  const std::filesystem::path syscallFile = "/proc/" + std::to_string(child) + "/syscall";
+  for (int tries = 0; tries < 2000; ++tries) {
+    std::string syscall;
+    std::getline(std::ifstream(syscallFile), syscall);
+    if (syscall.starts_with(start)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// The status of a program that should end within a few seconds; -1 when it does not.
+int exitStatusWithin(pid_t child, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int waitStatus = 0;
+  while (::waitpid(child, &waitStatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &waitStatus, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
+}
+
+// The program with its answers already in one pipe and its screen going to another, which
+// the test reads only when it wants to: a small one fills and blocks the program's output.
+struct PipedProgram {
+  PipedProgram(const std::filesystem::path& folder, std::string_view answers,
+               int screenCapacity = 0) {
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (screenCapacity > 0 && ::fcntl(out[1], F_SETPIPE_SZ, screenCapacity) <= 0) {
+      throw std::runtime_error("F_SETPIPE_SZ");
+    }
+    if (::write(in[1], answers.data(), answers.size()) != std::ssize(answers)) {
+      throw std::runtime_error("answers");
+    }
+    child = startProgram(folder, in[0], out[1]);
+    ::close(in[0]);
+    ::close(out[1]);
+    input = in[1];
+    screen = out[0];
+  }
+  PipedProgram(const PipedProgram&) = delete;
+  PipedProgram& operator=(const PipedProgram&) = delete;
+  ~PipedProgram() {
+    ::close(input);
+    ::close(screen);
+  }
+
+  pid_t child = -1;
+  int input = -1;
+  int screen = -1;
+};
+
+// A screen nobody reads (a full pipe, a terminal stopped with Ctrl+S) blocks the progress
+// output; a signal must still end the run at once, with whole records and the mark.
+TEST(RunFaults, SignalsEndARunWhoseScreenIsBlocked) {
+  const LongSource big(1'000'000);
+  const struct {
+    int signalNumber;
+    int status;
+  } cases[] = {{SIGHUP, 129}, {SIGQUIT, 131}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signalNumber);
+    KuwakeFolder folder;
+    writeBytes(folder / "big.csv", big.source);
+    const PipedProgram program(folder.path(), "1\nbig.csv\n", 4096);
+    const bool blocked = waitUntilBlockedIn(program.child, std::to_string(SYS_write) + " 0x1 ");
+    ::kill(program.child, c.signalNumber);
+    const int status = exitStatusWithin(program.child, std::chrono::seconds(10));
+    ASSERT_TRUE(blocked) << "the progress output never blocked";
+    EXPECT_EQ(status, c.status);
+    const std::string converted = recordsOf(readBytes(folder / "big_NEW.csv"));
+    EXPECT_LT(converted.size(), big.converted.size()) << "the run was not stopped";
+    EXPECT_EQ(converted, big.converted.substr(0, converted.size()));
+    const std::string rejected = recordsOf(readBytes(folder / "big_x.csv"));
+    EXPECT_EQ(rejected, big.rejected.substr(0, rejected.size()));
+  }
+}
+
+// A conversion table that is a FIFO blocks the open until a writer comes; a signal ends
+// the wait as it ends any other.
+TEST(RunFaults, ASignalEndsTheOpenOfATableThatIsAFifo) {
+  const struct {
+    int signalNumber;
+    int status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signalNumber);
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "変換テーブル.DAT").c_str(), 0644), 0);
+    const PipedProgram program(folder.path(), "k");  // the key of the stop text
+    const bool blocked = waitUntilBlockedIn(program.child, std::to_string(SYS_openat) + " ");
+    ::kill(program.child, c.signalNumber);
+    const int status = exitStatusWithin(program.child, std::chrono::seconds(10));
+    std::string screen;
+    while (readSome(program.screen, screen)) {
+    }
+    ASSERT_TRUE(blocked);
+    EXPECT_EQ(status, c.status) << screen;
+    EXPECT_EQ(screen.find("エラー"), std::string::npos) << screen;
+    if (c.signalNumber == SIGINT) {
+      EXPECT_EQ(screen, "\n中断しました KUWAKE[110行] \n任意のキーを押してください\n");
+    }
+  }
+}
+
+// A protected earlier output stays as it was; a source that may not be read says so.
+TEST(RunFaults, ProtectedOutputsAndUnreadableSourcesAreError75) {
+  const struct {
+    const char* what;
+    const char* protectedName;
+    mode_t mode;
+    const char* report;
+  } cases[] = {
+      {"a protected earlier converted file", "a_NEW.csv", 0444,
+       "KUWAKE [410行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: a_NEW.csv"},
+      {"a protected earlier reject file", "a_x.csv", 0444,
+       "KUWAKE [420行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: a_x.csv"},
+      {"an unreadable source", "a.csv", 0,
+       "KUWAKE [400行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: a.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    folder.writeText("a.csv", "堺市黒山1\r\n");
+    if (std::string_view(c.protectedName) != "a.csv") {
+      writeBytes(folder / c.protectedName, "earlier\r\n\x1A");
+    }
+    ::chmod((folder / c.protectedName).c_str(), c.mode);
+    ProgramOptions options;
+    options.obeyPermissions = true;
+    const ProgramResult result = folder.run("1\na.csv\n\n", options);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
+    ::chmod((folder / c.protectedName).c_str(), 0644);
+    if (std::string_view(c.protectedName) != "a.csv") {
+      EXPECT_EQ(readBytes(folder / c.protectedName), "earlier\r\n\x1A");
+    }
+    EXPECT_EQ(folder.readText("a.csv"), "堺市黒山1\r\n");
+  }
+}
+
+// A list named like an output of one of its entries is open while that entry runs: it is
+// never replaced.
+TEST(RunFaults, TheOpenListIsNeverReplaced) {
+  KuwakeFolder folder;
+  folder.writeText("L.txt", "堺市黒山1\r\n");
+  writeBytes(folder / "L_NEW.txt", "L.txt\r\n");
+  const ProgramResult result = folder.run("9\nL_NEW.txt\n\n");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(result.output.find("KUWAKE [410行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: L_NEW.txt"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(readBytes(folder / "L_NEW.txt"), "L.txt\r\n");
+}
+
+// A name that exists but cannot be looked up is never skipped without a word.
+TEST(RunFaults, RefusedLookUpsAreErrors) {
+  const struct {
+    const char* what;
+    const char* input;
+    const char* report;
+  } cases[] = {
+      {"a typed name in a folder without search permission", "1\nlocked/a.csv\n\n",
+       "KUWAKE [300行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: locked/a.csv"},
+      {"a listed name in a folder without search permission", "9\nlist.txt\n\n",
+       "KUWAKE [320行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: locked/a.csv"},
+      {"a link loop", "1\nloop.csv\n\n",
+       "KUWAKE [300行]:エラー[55]\nファイル名が正しくありません: loop.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    std::filesystem::create_directory(folder / "locked");
+    folder.writeText("locked/a.csv", "堺市黒山1\r\n");
+    writeBytes(folder / "list.txt", "locked/a.csv\r\n");
+    std::filesystem::create_symlink("loop.csv", folder / "loop.csv");
+    ::chmod((folder / "locked").c_str(), 0);
+    ProgramOptions options;
+    options.obeyPermissions = true;
+    const ProgramResult result = folder.run(c.input, options);
+    ::chmod((folder / "locked").c_str(), 0755);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.output.find(c.report), std::string::npos) << result.output;
+  }
+}
+
+// Each report block is in the file once it is complete: a run killed in its second file
+// leaves the first file's block.
+TEST(RunFaults, AKilledRunKeepsTheFinishedReportBlocks) {
+  const LongSource big(1'000'000);
+  KuwakeFolder folder;
+  folder.writeText("a.csv", "堺市黒山1\r\n");
+  writeBytes(folder / "big.csv", big.source);
+  writeBytes(folder / "list.txt", "a.csv\r\nbig.csv\r\n");
+  const PipedProgram program(folder.path(), "9\nlist.txt\n");
+  for (int tries = 0; tries < 2000 && !std::filesystem::exists(folder / "big_x.csv"); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(program.child, SIGKILL);
+  EXPECT_EQ(exitStatusWithin(program.child, std::chrono::seconds(10)), 128 + SIGKILL);
+  EXPECT_EQ(singleReportBytes(folder.path()),
+            cp932("\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
+                  "変換できなかったデータ  0 \r\n"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ using testing::cp932;
 const std::vector<std::string> kPieces = {
     cp932("堺市"), cp932("堺"), cp932("市"), "\x8D", "\xE4", "\x8E", "\x73", "s",
     "\x8D\xE4\x8D\xE4\x8E\x73", "\x8E\x73\x8E\x73", cp932("大阪府"), cp932("高島"), "1-2",
-    ",", " ", cp932("北区"), cp932("美原町"), "\x00"};
+    ",", " ", cp932("北区"), cp932("美原町"), std::string(1, '\0')};
 
 std::string randomText(std::mt19937& random, std::size_t pieces) {
   std::string text;
@@ -80,7 +80,7 @@ TEST(FastPaths, PresentWardTestAgreesWithSearchingTheWardNames) {
   const std::vector<std::string> pieces = {
       cp932("堺区"), cp932("中区"), cp932("東区"), cp932("西区"), cp932("南区"), cp932("北区"),
       cp932("美原区"), cp932("美原町"), cp932("区"), cp932("中"), cp932("東雲"), cp932("美原"),
-      "ä", "", "´", "æ", "", "æ", cp932("高島"), "1-2", ""};
+      "\xE4\x8B", "\x86\x8B", "\xB4\x8B", "\xE6\x92", "\x8B", "\xE6", cp932("高島"), "1-2", ""};
   std::mt19937 random(11);
   for (int round = 0; round < 20000; ++round) {
     std::string remainder;

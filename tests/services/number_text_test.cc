@@ -1,6 +1,10 @@
 #include "services/number_text.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
+
+#include "run/run_counters.h"
 
 namespace kuwake::services {
 namespace {
@@ -31,9 +35,13 @@ TEST(FormatNumber, SignDigitsAndTrailingBlank) {
 }
 
 TEST(FormatNumber, ExactCountsBeyondSinglePrecision) {
-  // A single-precision count would stop at 16777216; 64-bit counts keep going.
-  EXPECT_EQ(formatNumber(16777217.0), " 1.67772E+07 ");
-  EXPECT_EQ(formatNumber(123456789012.0), " 1.23457E+11 ");
+  // The seventh digit is a 5 that rounds up; in single precision the value is 1000004992,
+  // whose seventh digit rounds down to " 1E+09 ".
+  EXPECT_EQ(formatNumber(1000005000.0), " 1.00001E+09 ");
+  // The running totals go past 2^32: a 32-bit count would have wrapped round to 1.
+  run::RunCounters counters;
+  counters.total = (std::uint64_t{1} << 32) + 1;
+  EXPECT_EQ(formatNumber(static_cast<double>(counters.total)), " 4.29497E+09 ");
 }
 
 }  // namespace

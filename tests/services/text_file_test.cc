@@ -170,11 +170,11 @@ TEST(OutputFile, WritesLinesAndOneClosingMark) {
   {
     OutputFile out = OutputFile::openForOutput(name);
     out.writeLine("a");
-    out.write("b");
+    out.writeLine("b");
     out.close();
     out.close();  // closing twice is no error and adds nothing
   }
-  EXPECT_EQ(readBytes(name), "a\r\nb\x1A");
+  EXPECT_EQ(readBytes(name), "a\r\nb\r\n\x1A");
   {
     OutputFile out = OutputFile::replace(name);
     out.writeLine(std::string(300'000, 'x'));

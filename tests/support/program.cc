@@ -48,6 +48,7 @@ bool dropPermissionOverrides() {
   ::setenv("LANG", options.locale.c_str(), 1);
   ::unsetenv("LC_ALL");
   ::unsetenv("LC_CTYPE");
+  for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
   const std::string binary = options.binary.empty() ? KUWAKE_BINARY : options.binary.string();
   std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (const std::string& argument : options.arguments) {
@@ -72,6 +73,7 @@ pid_t startWithErrors(const std::filesystem::path& folder, int inputFd, int outp
     ::dup2(inputFd, 0);
     ::dup2(outputFd, 1);
     if (errorFd >= 0) ::dup2(errorFd, 2);
+    if (options.closedOutput) ::close(1);
     execProgram(folder, options);
   }
   if (child < 0) throw std::runtime_error("fork");

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kuwake::testing {
@@ -38,6 +39,10 @@ struct ProgramOptions {
   bool keepInputOpen = false;
   // Sends SIGINT (as Ctrl+C does) once standard output holds this text.
   std::optional<std::string> interruptAfter;
+  // Starts the program with its standard output closed.
+  bool closedOutput = false;
+  // More environment variables for the program, as name and value.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 // Runs the program in folder with input on its standard input, to its end (killed after
