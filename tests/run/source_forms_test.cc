@@ -178,6 +178,27 @@ void removeReports(const KuwakeFolder& folder) {
   }
 }
 
+// A full disk cuts an output back to whole records, as for CP932 CR LF; here whole LF
+// lines after the byte-order mark, and no closing mark, which the source does not have.
+TEST(SourceForms, FullDiskKeepsWholeLinesOfTheForm) {
+  KuwakeFolder folder;
+  std::string source = "\xEF\xBB\xBF";
+  std::string converted = source;
+  for (int i = 0; i < 20000; ++i) {
+    source += "堺市黒山" + std::to_string(i) + "\n";
+    converted += "堺市美原区黒山" + std::to_string(i) + "\n";
+  }
+  writeBytes(folder / "a.csv", source);
+  ProgramOptions options;
+  options.fileSizeLimit = 64 * 1024;
+  const ProgramResult result = folder.run("1\na.csv\n\n", options);
+  EXPECT_EQ(result.exitStatus, 2);
+  const std::string written = readBytes(folder / "a_NEW.csv");
+  EXPECT_TRUE(written.ends_with("\n")) << written.substr(written.size() - 20);
+  EXPECT_GT(written.size(), 64u * 1024 - 30);
+  EXPECT_EQ(written, converted.substr(0, written.size()));
+}
+
 const std::string kUtf16Refusal =
     " は UTF-16 のファイルなので変換しません。UTF-8 か Shift_JIS で保存し直してください。\n";
 
