@@ -282,7 +282,7 @@ OutputFile::OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> bu
       used_(form.start.size()),
       lineEndBytes_(form.lineEnd == LineEnd::kLf ? 1 : 2),
       closingMark_(form.closingMark) {
-  std::memcpy(buffer_.get(), form.start.data(), form.start.size());
+  std::copy(form.start.begin(), form.start.end(), buffer_.get());
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
