@@ -29,10 +29,15 @@ void Utf8Record::assign(std::string_view utf8) {
   char* cp932 = cp932_.data();
   std::uint32_t* offsets = utf8Offsets_.data();
   std::size_t length = 0;
-  allInCp932_ = true;
+  // A local, not the member: stores through char pointers would make the compiler store and
+  // load the member at every character.
+  bool allInCp932 = true;
   for (std::size_t k = 0; k < utf8.size();) {
     const auto offset = static_cast<std::uint32_t>(k);
-    const std::optional<Utf8Character> character = utf8CharacterAt(utf8, k);
+    // The digits, separators and other ASCII of an address without the general decoding.
+    const auto first = static_cast<unsigned char>(utf8[k]);
+    const std::optional<Utf8Character> character =
+        first < 0x80 ? Utf8Character{first, 1} : utf8CharacterAt(utf8, k);
     const std::optional<Cp932Code> code =
         character ? tables.cp932Of(character->codePoint) : std::nullopt;
     if (code && *code > 0xFF) {
@@ -41,12 +46,13 @@ void Utf8Record::assign(std::string_view utf8) {
       cp932[length] = static_cast<char>(*code & 0xFF);
     } else {
       cp932[length] = code ? static_cast<char>(*code) : kNoCp932StandIn;
-      allInCp932_ = allInCp932_ && code.has_value();
+      allInCp932 = allInCp932 && code.has_value();
     }
     offsets[length++] = offset;
     k += character ? character->length : 1;
   }
   offsets[length] = static_cast<std::uint32_t>(utf8.size());
+  allInCp932_ = allInCp932;
   cp932_.resize(length);
   utf8Offsets_.resize(length + 1);
 }
