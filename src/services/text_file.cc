@@ -33,6 +33,7 @@ static_assert(2 * kBlockBytes + LinePattern::kMaxBytes - 2 <= kReadBufferPadding
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
+constexpr std::string_view kCrLf = "\r\n";
 
 bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
@@ -96,7 +97,8 @@ bool isOpenInput(const struct stat& status) {
 }  // namespace
 
 LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
-  if (pattern.empty() || pattern.size() > kMaxBytes || pattern.find('\r') != std::string_view::npos) {
+  if (pattern.empty() || pattern.size() > kMaxBytes ||
+      pattern.find_first_of("\r\n") != std::string_view::npos) {
     throw Failure::fatal(error::kInvalidArgument);
   }
 }
@@ -112,7 +114,9 @@ InputFile::InputFile(InputFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
       end_(other.end_),
-      eof_(other.eof_) {}
+      eof_(other.eof_),
+      lineEnd_(other.lineEnd_),
+      endsWithMark_(other.endsWithMark_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
@@ -123,6 +127,8 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     pos_ = other.pos_;
     end_ = other.end_;
     eof_ = other.eof_;
+    lineEnd_ = other.lineEnd_;
+    endsWithMark_ = other.endsWithMark_;
   }
   return *this;
 }
@@ -156,6 +162,42 @@ std::size_t InputFile::refill(std::size_t count) {
   return end_ - pos_;
 }
 
+SourceForm InputFile::recogniseForm() {
+  FormRecognition recognition;
+  (void)refill(kReadBufferBytes);
+  bool more = recognition.feed(std::string_view(buffer_.get(), end_));
+  char lastByte = end_ > 0 ? buffer_[end_ - 1] : '\0';
+  bool atEnd = eof_;
+  // What more the form needs is read beside the buffer, which stays as the lines need it.
+  std::unique_ptr<char[]> extra;
+  for (off_t offset = static_cast<off_t>(end_); more && !atEnd;) {
+    if (!extra) extra.reset(new char[kReadBufferBytes]);
+    const ssize_t got = ::pread(fd_, extra.get(), kReadBufferBytes, offset);
+    if (got < 0) {
+      if (errno != EINTR) failWithErrno(name_);
+      checkSignals();
+      continue;
+    }
+    atEnd = got == 0;
+    if (atEnd) break;
+    lastByte = extra[static_cast<std::size_t>(got) - 1];
+    offset += got;
+    more = recognition.feed(std::string_view(extra.get(), static_cast<std::size_t>(got)));
+  }
+  if (!atEnd) {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 ||
+        retryOnSignal([&] { return static_cast<int>(::pread(fd_, &lastByte, 1, status.st_size - 1)); }) != 1) {
+      failWithErrno(name_);
+    }
+  }
+  const SourceForm form = recognition.form();
+  endsWithMark_ = lastByte == kEndOfFileMark;
+  if (form.lineEnd == LineEnd::kLf) lineEnd_ = '\n';
+  if (form.encoding == TextEncoding::kUtf8 && form.byteOrderMark) pos_ = kUtf8ByteOrderMark.size();
+  return form;
+}
+
 bool InputFile::atEndOfFile() {
   const std::size_t left = available(2);
   return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
@@ -168,9 +210,9 @@ std::string_view InputFile::readRecordViewFromFile() {
     const char* start = buffer_.get() + pos_;
     const std::size_t left = end_ - pos_;
     if (eof_) {
-      // A CR as the file's last byte ends the line; so does the end of the file, less a
-      // final 0x1A.
-      const bool closed = start[left - 1] == '\r' || start[left - 1] == kEndOfFileMark;
+      // A line end as the file's last byte ends the line; so does the end of the file,
+      // less a final 0x1A.
+      const bool closed = start[left - 1] == lineEnd_ || start[left - 1] == kEndOfFileMark;
       const std::size_t length = closed ? left - 1 : left;
       if (length > kMaxLineBytes) failLineTooLong();
       pos_ = end_;
@@ -187,7 +229,7 @@ std::string_view InputFile::readRecordViewFinding(const LinePattern& pattern,
   if (left >= 2) {
     const char* start = buffer_.get() + pos_;
     const std::size_t searched = left - 1;  // as in takeBufferedLine
-    const Block crs = filledBlock('\r');
+    const Block crs = filledBlock(lineEnd_);
     const PatternBlocks blocks(pattern.bytes());
     // Two blocks a step: most lines end within two or three.
     constexpr std::size_t kStepBytes = 2 * kBlockBytes;
@@ -232,8 +274,16 @@ void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer)
-    : fd_(fd), name_(name), buffer_(std::move(buffer)) {}
+OutputFile::OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer,
+                       const OutputForm& form)
+    : fd_(fd),
+      name_(name),
+      buffer_(std::move(buffer)),
+      used_(form.start.size()),
+      lineEndBytes_(form.lineEnd == LineEnd::kLf ? 1 : 2),
+      closingMark_(form.closingMark) {
+  std::copy(form.start.begin(), form.start.end(), buffer_.get());
+}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -242,7 +292,9 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       used_(std::exchange(other.used_, 0)),
       written_(std::exchange(other.written_, 0)),
       wholeBytes_(std::exchange(other.wholeBytes_, 0)),
-      markQueued_(std::exchange(other.markQueued_, false)) {}
+      markQueued_(std::exchange(other.markQueued_, false)),
+      lineEndBytes_(other.lineEndBytes_),
+      closingMark_(other.closingMark_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -254,23 +306,25 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     written_ = std::exchange(other.written_, 0);
     wholeBytes_ = std::exchange(other.wholeBytes_, 0);
     markQueued_ = std::exchange(other.markQueued_, false);
+    lineEndBytes_ = other.lineEndBytes_;
+    closingMark_ = other.closingMark_;
   }
   return *this;
 }
 
 OutputFile::~OutputFile() { finish(); }
 
-OutputFile OutputFile::openForOutput(std::string_view name) {
+OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& form) {
   const std::string systemName = systemNameToOpen(name);
   // The buffer first: a file once created is always closed with its mark.
   std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
   const int fd = retryOnSignal(
       [&] { return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
   if (fd < 0) failWithErrno(name);
-  return OutputFile(fd, name, std::move(buffer));
+  return OutputFile(fd, name, std::move(buffer), form);
 }
 
-OutputFile OutputFile::replace(std::string_view name) {
+OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {
   const std::string systemName = systemNameToOpen(name);
   struct stat status {};
   if (retryOnSignal([&] { return ::lstat(systemName.c_str(), &status); }) != 0) {
@@ -285,7 +339,7 @@ OutputFile OutputFile::replace(std::string_view name) {
   if (retryOnSignal([&] { return ::unlink(systemName.c_str()); }) != 0 && errno != ENOENT) {
     failWithErrno(name);
   }
-  return openForOutput(name);
+  return openForOutput(name, form);
 }
 
 int OutputFile::drain() noexcept {
@@ -300,10 +354,10 @@ int OutputFile::drain() noexcept {
     }
     done += static_cast<std::size_t>(wrote);
   }
-  // The buffer starts at a record's start, so the last CR LF that reached the file ends
-  // the last whole record in it.
-  for (std::size_t at = done; at >= 2; --at) {
-    if (buffer_[at - 2] == '\r' && buffer_[at - 1] == '\n') {
+  // The buffer starts at a record's start, so the last line end that reached the file
+  // ends the last whole record in it (an LF of an LF-ended file, which no record holds).
+  for (std::size_t at = done; at >= lineEndBytes_; --at) {
+    if (buffer_[at - 1] == '\n' && (lineEndBytes_ == 1 || buffer_[at - 2] == '\r')) {
       wholeBytes_ = written_ + at;
       break;
     }
@@ -330,13 +384,14 @@ void OutputFile::writeLine(std::string_view text) {
   if (size > kWriteBufferBytes) return writeLongLine(text);
   char* at = buffer_.get() + used_;
   std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\r';
+  // CR LF is stored whole; an LF line end leaves it one byte shorter, the LF over the CR.
+  at[text.size()] = kCrLf[2 - lineEndBytes_];
   at[text.size() + 1] = '\n';
-  used_ += size;
+  used_ += text.size() + lineEndBytes_;
 }
 
 void OutputFile::writeLongLine(std::string_view text) {
-  for (std::string_view part : {text, std::string_view("\r\n")}) {
+  for (std::string_view part : {text, kCrLf.substr(2 - lineEndBytes_)}) {
     while (!part.empty()) {
       const ssize_t wrote = ::write(fd_, part.data(), part.size());
       if (wrote < 0) {
@@ -359,7 +414,7 @@ void OutputFile::queueMark() {
 
 void OutputFile::close() {
   if (fd_ < 0) return;
-  queueMark();
+  if (closingMark_) queueMark();
   flush();
   const int fd = std::exchange(fd_, -1);
   // Linux has closed the descriptor even when close is interrupted.
@@ -368,13 +423,13 @@ void OutputFile::close() {
 
 void OutputFile::finish() noexcept {
   if (fd_ < 0) return;
-  if (!markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
+  if (closingMark_ && !markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
     buffer_[used_++] = kEndOfFileMark;
     markQueued_ = true;
   }
-  if (!markQueued_ || drain() != 0) {
+  if (markQueued_ != closingMark_ || drain() != 0) {
     // What could not be written is lost, but the file keeps only whole records and its mark.
-    if (::ftruncate(fd_, static_cast<off_t>(wholeBytes_)) == 0) {
+    if (::ftruncate(fd_, static_cast<off_t>(wholeBytes_)) == 0 && closingMark_) {
       while (::pwrite(fd_, &kEndOfFileMark, 1, static_cast<off_t>(wholeBytes_)) < 0 &&
              errno == EINTR) {
       }
