@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include "services/locale_codec.h"
 #include "run/conversion_table_file.h"
 
 namespace kuwake::app {
@@ -11,13 +10,13 @@ constexpr std::string_view kTableOption = "--table";
 CommandLine usageError(std::string_view problem, std::string_view argument) {
   CommandLine wrong;
   wrong.action = CommandLine::Action::kUsageError;
-  wrong.problem = std::string(problem) + services::fromTerminalText(argument);
+  wrong.problem = std::string(problem) + std::string(argument);
   return wrong;
 }
 
 }  // namespace
 
-CommandLine readCommandLine(const std::vector<std::string_view>& arguments) {
+CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   if (arguments.empty()) return commandLine;
   commandLine.tableName = run::kConversionTableFileName;
@@ -42,15 +41,15 @@ CommandLine readCommandLine(const std::vector<std::string_view>& arguments) {
       if (next == arguments.size()) {
         return usageError("テーブルのファイル名がありません (no table name after): ", argument);
       }
-      commandLine.tableName = services::fromTerminalText(arguments[next++]);
+      commandLine.tableName = arguments[next++];
     } else if (argument.starts_with("--table=")) {
-      commandLine.tableName = services::fromTerminalText(argument.substr(kTableOption.size() + 1));
+      commandLine.tableName = std::string(argument.substr(kTableOption.size() + 1));
     } else {
       return usageError("不明なオプションです (unknown option): ", argument);
     }
   }
   for (; next < arguments.size(); ++next) {
-    commandLine.sourceNames.push_back(services::fromTerminalText(arguments[next]));
+    commandLine.sourceNames.push_back(arguments[next]);
   }
   if (commandLine.sourceNames.empty()) {
     return usageError("変換元ファイル名がありません (no source named)", "");

@@ -1,6 +1,6 @@
 // The command line: none starts the dialogue; --help, -h and --version answer and end;
 // names of sources, with "--table FILE" before them, are converted as one batch.
-// Names are taken as typed text, so inside they are CP932 like every other name.
+// The arguments come from services as CP932, like every other name inside.
 #pragma once
 
 #include <string>
@@ -19,6 +19,6 @@ struct CommandLine {
 
 // Reads the arguments that follow the program's name. Options come first; "--" or the
 // first argument that is not an option ends them ("-" alone is a name).
-[[nodiscard]] CommandLine readCommandLine(const std::vector<std::string_view>& arguments);
+[[nodiscard]] CommandLine readCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace kuwake::app

@@ -5,8 +5,6 @@
 #include <exception>
 #include <new>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 #include "app/batch_conversion.h"
 #include "app/command_line.h"
@@ -14,6 +12,7 @@
 #include "app/exit_status.h"
 #include "app/installed_table.h"
 #include "app/usage.h"
+#include "services/command_arguments.h"
 #include "services/console.h"
 #include "services/error_report.h"
 #include "services/failure.h"
@@ -76,9 +75,9 @@ int main(int argc, char* argv[]) {
   kuwake::services::openClosedStandardStreams();
   std::setlocale(LC_ALL, "");
   const CommandLine commandLine =
-      kuwake::app::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
-  kuwake::services::Console console(0, 1);
-  kuwake::services::Console errors(0, 2);
+      kuwake::app::readCommandLine(kuwake::services::commandArguments(argc, argv));
+  kuwake::services::Console console;
+  kuwake::services::Console errors(kuwake::services::ConsoleStream::kErrors);
   switch (commandLine.action) {
     case CommandLine::Action::kHelp:
       kuwake::app::showHelp(console);

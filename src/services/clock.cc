@@ -5,8 +5,7 @@
 namespace kuwake::services {
 
 ClockReading clockTexts(std::time_t moment) {
-  std::tm local{};
-  localtime_r(&moment, &local);
+  const std::tm local = localCalendarTime(moment);
   char date[48];
   char time[48];
   std::snprintf(date, sizeof date, "%02d/%02d/%02d", local.tm_year % 100, local.tm_mon + 1,

@@ -1,6 +1,8 @@
-// The local clock as the program shows it: "yy/mm/dd" and "hh:mm:ss".
+// The local clock as the program shows it: "yy/mm/dd" and "hh:mm:ss"; and a steady clock
+// for spacing out console writes.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -15,5 +17,11 @@ struct ClockReading {
 [[nodiscard]] ClockReading readClock();
 // The texts for a given moment, in local time.
 [[nodiscard]] ClockReading clockTexts(std::time_t moment);
+// The calendar time of a moment in the local time zone.
+[[nodiscard]] std::tm localCalendarTime(std::time_t moment);
+
+// A clock that never goes back, in nanoseconds from an arbitrary start; a resolution of a
+// few milliseconds is enough for what it spaces out.
+[[nodiscard]] std::int64_t steadyNanoseconds();
 
 }  // namespace kuwake::services

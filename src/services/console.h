@@ -1,5 +1,6 @@
 // The text console: CP932 text out to the terminal (or a pipe), typed lines and single keys
-// in. Output is buffered and flushed before every read and whenever flush() is called.
+// in, on the process's standard input and its standard output or error (console_io.h).
+// Output is buffered and flushed before every read and whenever flush() is called.
 // A signal during a read raises the matching Failure; the end of input at a prompt means
 // the console is gone (Ending::kConsoleClosed).
 #pragma once
@@ -8,12 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "services/console_io.h"
+
 namespace kuwake::services {
 
 class Console {
  public:
-  // The descriptors are handed in so that the dialogue can be driven through pipes.
-  Console(int inputFd, int outputFd);
+  explicit Console(ConsoleStream stream = ConsoleStream::kOutput) : stream_(stream) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console();
@@ -51,9 +53,8 @@ class Console {
   // As writePending, cut short by any signal after the seen-th.
   [[nodiscard]] bool writePendingUnless(unsigned seen) noexcept;
 
-  int inputFd_;
-  int outputFd_;
-  std::string pending_;  // terminal bytes not yet written
+  ConsoleStream stream_;
+  std::string pending_;  // console text not yet written
   bool cut_ = false;     // whether a signal cut the last write short
   std::int64_t lastFlushNanoseconds_ = 0;
 };

@@ -1,6 +1,8 @@
 // The boundary between the program's CP932 text and the user's locale, for the terminal
 // and for file names. A Shift_JIS locale passes bytes through; the C locale is taken as
 // UTF-8; any other codeset is converted with iconv. Requires setlocale(LC_ALL, "") first.
+// On Windows only localeIsAscii exists: the console window, file names and the command line
+// are UTF-16 there (wide_text.h).
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // The terminal's key mode: no line editing and no echo while one key is read, restored on
 // every way out. ISIG stays on, so Ctrl+C is always an interrupt and never a typed key.
+// POSIX side only: a Windows console gives a key as an input event, which is never echoed.
 #pragma once
 
 namespace kuwake::services {

@@ -1,23 +1,13 @@
 #include "services/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "services/byte_blocks.h"
 #include "services/byte_text.h"
 #include "services/failure.h"
-#include "services/locale_codec.h"
-#include "services/os_error.h"
-#include "services/signals.h"
 
 namespace kuwake::services {
 namespace {
@@ -39,59 +29,12 @@ bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
-// The name for a system call that opens or removes a file; a name that cannot name a
-// file on this system is error 55.
-std::string systemNameToOpen(std::string_view name) {
+// A name to open or remove: what no system accepts is error 55 before any system call.
+std::string_view checkedNameToOpen(std::string_view name) {
   if (hasWildcard(name) || name.size() > kMaxNameBytes) {
     throw Failure::fatal(error::kBadFileName, name);
   }
-  std::optional<std::string> systemName = toSystemName(name);
-  if (!systemName) throw Failure::fatal(error::kBadFileName, name);
-  return std::move(*systemName);
-}
-
-[[noreturn]] void failWithErrno(std::string_view name) {
-  throw Failure::fatal(errorCodeFor(errno), name);
-}
-
-// A call interrupted by a signal is made again, unless the signal ends the program.
-template <typename Call>
-int retryOnSignal(Call call) {
-  for (;;) {
-    const int result = call();
-    if (result >= 0 || errno != EINTR) return result;
-    checkSignals();
-  }
-}
-
-void closeDescriptor(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
-// The files open for reading. As Windows refuses to delete a file that is open, so no
-// output may replace one (a list named like an output of one of its entries).
-struct OpenInput {
-  int fd;
-  dev_t device;
-  ino_t inode;
-};
-std::vector<OpenInput> openInputs;
-
-void noteInputOpened(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) == 0) openInputs.push_back({fd, status.st_dev, status.st_ino});
-}
-
-void closeInput(int& fd) {
-  std::erase_if(openInputs, [fd](const OpenInput& input) { return input.fd == fd; });
-  closeDescriptor(fd);
-}
-
-bool isOpenInput(const struct stat& status) {
-  return std::any_of(openInputs.begin(), openInputs.end(), [&](const OpenInput& input) {
-    return input.device == status.st_dev && input.inode == status.st_ino;
-  });
+  return name;
 }
 
 }  // namespace
@@ -105,11 +48,11 @@ LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
 
 // ---- InputFile ----
 
-InputFile::InputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer)
-    : fd_(fd), name_(name), buffer_(std::move(buffer)) {}
+InputFile::InputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer)
+    : file_(std::move(file)), name_(name), buffer_(std::move(buffer)) {}
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : file_(std::move(other.file_)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
@@ -120,8 +63,7 @@ InputFile::InputFile(InputFile&& other) noexcept
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
-    closeInput(fd_);
-    fd_ = std::exchange(other.fd_, -1);
+    file_ = std::move(other.file_);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     pos_ = other.pos_;
@@ -133,16 +75,12 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
   return *this;
 }
 
-InputFile::~InputFile() { closeInput(fd_); }
+InputFile::~InputFile() = default;
 
 InputFile InputFile::openForInput(std::string_view name) {
-  const std::string systemName = systemNameToOpen(name);
+  checkedNameToOpen(name);
   std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());
-  // A FIFO blocks here until a writer comes: a signal must still end the program.
-  const int fd = retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (fd < 0) failWithErrno(name);
-  noteInputOpened(fd);
-  return InputFile(fd, name, std::move(buffer));
+  return InputFile(SystemFile::openToRead(name), name, std::move(buffer));
 }
 
 std::size_t InputFile::refill(std::size_t count) {
@@ -150,14 +88,12 @@ std::size_t InputFile::refill(std::size_t count) {
   end_ -= pos_;
   pos_ = 0;
   while (end_ < count && !eof_) {
-    const ssize_t got = ::read(fd_, buffer_.get() + end_, kReadBufferBytes - end_);
-    if (got < 0) {
-      if (errno != EINTR) failWithErrno(name_);
-      checkSignals();  // a FIFO may block here for ever
-      continue;
+    std::size_t got = 0;
+    if (const int code = file_.read(buffer_.get() + end_, kReadBufferBytes - end_, got); code != 0) {
+      throw Failure::fatal(code, name_);
     }
     if (got == 0) eof_ = true;
-    end_ += static_cast<std::size_t>(got);
+    end_ += got;
   }
   return end_ - pos_;
 }
@@ -170,26 +106,24 @@ SourceForm InputFile::recogniseForm() {
   bool atEnd = eof_;
   // What more the form needs is read beside the buffer, which stays as the lines need it.
   std::unique_ptr<char[]> extra;
-  for (off_t offset = static_cast<off_t>(end_); more && !atEnd;) {
+  for (std::uint64_t offset = end_; more && !atEnd;) {
     if (!extra) extra.reset(new char[kReadBufferBytes]);
-    const ssize_t got = ::pread(fd_, extra.get(), kReadBufferBytes, offset);
-    if (got < 0) {
-      if (errno != EINTR) failWithErrno(name_);
-      checkSignals();
-      continue;
+    std::size_t got = 0;
+    if (const int code = file_.readAt(offset, extra.get(), kReadBufferBytes, got); code != 0) {
+      throw Failure::fatal(code, name_);
     }
     atEnd = got == 0;
     if (atEnd) break;
-    lastByte = extra[static_cast<std::size_t>(got) - 1];
+    lastByte = extra[got - 1];
     offset += got;
-    more = recognition.feed(std::string_view(extra.get(), static_cast<std::size_t>(got)));
+    more = recognition.feed(std::string_view(extra.get(), got));
   }
   if (!atEnd) {
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0 ||
-        retryOnSignal([&] { return static_cast<int>(::pread(fd_, &lastByte, 1, status.st_size - 1)); }) != 1) {
-      failWithErrno(name_);
-    }
+    std::uint64_t size = 0;
+    std::size_t got = 0;
+    int code = file_.size(size);
+    if (code == 0 && size > 0) code = file_.readAt(size - 1, &lastByte, 1, got);
+    if (code != 0) throw Failure::fatal(code, name_);
   }
   const SourceForm form = recognition.form();
   endsWithMark_ = lastByte == kEndOfFileMark;
@@ -274,9 +208,9 @@ void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer,
+OutputFile::OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer,
                        const OutputForm& form)
-    : fd_(fd),
+    : file_(std::move(file)),
       name_(name),
       buffer_(std::move(buffer)),
       used_(form.start.size()),
@@ -286,7 +220,7 @@ OutputFile::OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> bu
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : file_(std::move(other.file_)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       used_(std::exchange(other.used_, 0)),
@@ -299,7 +233,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     finish();
-    fd_ = std::exchange(other.fd_, -1);
+    file_ = std::move(other.file_);
     name_ = std::move(other.name_);
     buffer_ = std::move(other.buffer_);
     used_ = std::exchange(other.used_, 0);
@@ -315,45 +249,20 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 OutputFile::~OutputFile() { finish(); }
 
 OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& form) {
-  const std::string systemName = systemNameToOpen(name);
+  checkedNameToOpen(name);
   // The buffer first: a file once created is always closed with its mark.
   std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
-  const int fd = retryOnSignal(
-      [&] { return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
-  if (fd < 0) failWithErrno(name);
-  return OutputFile(fd, name, std::move(buffer), form);
+  return OutputFile(SystemFile::createNew(name), name, std::move(buffer), form);
 }
 
 OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {
-  const std::string systemName = systemNameToOpen(name);
-  struct stat status {};
-  if (retryOnSignal([&] { return ::lstat(systemName.c_str(), &status); }) != 0) {
-    if (errno != ENOENT) failWithErrno(name);
-  } else if (S_ISREG(status.st_mode)) {
-    if (isOpenInput(status)) throw Failure::fatal(error::kAccessDenied, name);
-    // A file its owner protected stays as it is, though its folder would let it go.
-    if (retryOnSignal([&] { return ::access(systemName.c_str(), W_OK); }) != 0) {
-      failWithErrno(name);
-    }
-  }
-  if (retryOnSignal([&] { return ::unlink(systemName.c_str()); }) != 0 && errno != ENOENT) {
-    failWithErrno(name);
-  }
+  removeFileName(checkedNameToOpen(name));
   return openForOutput(name, form);
 }
 
 int OutputFile::drain() noexcept {
   std::size_t done = 0;
-  int failure = 0;
-  while (done < used_) {
-    const ssize_t wrote = ::write(fd_, buffer_.get() + done, used_ - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;  // nothing was written; a signal is seen at the next record
-      failure = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
+  const int failure = file_.write(buffer_.get(), used_, done);
   // The buffer starts at a record's start, so the last line end that reached the file
   // ends the last whole record in it (an LF of an LF-ended file, which no record holds).
   for (std::size_t at = done; at >= lineEndBytes_; --at) {
@@ -370,10 +279,7 @@ int OutputFile::drain() noexcept {
 }
 
 void OutputFile::flush() {
-  if (const int failure = drain(); failure != 0) {
-    errno = failure;
-    failWithErrno(name_);
-  }
+  if (const int failure = drain(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
 void OutputFile::writeLine(std::string_view text) {
@@ -391,16 +297,11 @@ void OutputFile::writeLine(std::string_view text) {
 }
 
 void OutputFile::writeLongLine(std::string_view text) {
-  for (std::string_view part : {text, kCrLf.substr(2 - lineEndBytes_)}) {
-    while (!part.empty()) {
-      const ssize_t wrote = ::write(fd_, part.data(), part.size());
-      if (wrote < 0) {
-        if (errno == EINTR) continue;
-        failWithErrno(name_);
-      }
-      written_ += static_cast<std::size_t>(wrote);
-      part.remove_prefix(static_cast<std::size_t>(wrote));
-    }
+  for (const std::string_view part : {text, kCrLf.substr(2 - lineEndBytes_)}) {
+    std::size_t wrote = 0;
+    const int failure = file_.write(part.data(), part.size(), wrote);
+    written_ += wrote;
+    if (failure != 0) throw Failure::fatal(failure, name_);
   }
   wholeBytes_ = written_;
 }
@@ -413,54 +314,29 @@ void OutputFile::queueMark() {
 }
 
 void OutputFile::close() {
-  if (fd_ < 0) return;
+  if (!file_.isOpen()) return;
   if (closingMark_) queueMark();
   flush();
-  const int fd = std::exchange(fd_, -1);
-  // Linux has closed the descriptor even when close is interrupted.
-  if (::close(fd) != 0 && errno != EINTR) failWithErrno(name_);
+  if (const int failure = file_.close(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
 void OutputFile::finish() noexcept {
-  if (fd_ < 0) return;
+  if (!file_.isOpen()) return;
   if (closingMark_ && !markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
     buffer_[used_++] = kEndOfFileMark;
     markQueued_ = true;
   }
   if (markQueued_ != closingMark_ || drain() != 0) {
     // What could not be written is lost, but the file keeps only whole records and its mark.
-    if (::ftruncate(fd_, static_cast<off_t>(wholeBytes_)) == 0 && closingMark_) {
-      while (::pwrite(fd_, &kEndOfFileMark, 1, static_cast<off_t>(wholeBytes_)) < 0 &&
-             errno == EINTR) {
-      }
-    }
+    file_.cutBack(wholeBytes_, closingMark_ ? std::string_view(&kEndOfFileMark, 1) : std::string_view());
   }
-  closeDescriptor(fd_);
+  (void)file_.close();
 }
-
-namespace {
-
-FileLookup lookUpSystemName(const std::string& systemName) {
-  struct stat status {};
-  if (retryOnSignal([&] { return ::stat(systemName.c_str(), &status); }) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {FileKind::kMissing};
-    return {FileKind::kRefused, errorCodeFor(errno)};
-  }
-  return {S_ISREG(status.st_mode) ? FileKind::kPlainFile : FileKind::kOther};
-}
-
-}  // namespace
 
 FileLookup lookUpFile(std::string_view name) {
   if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
-  const std::optional<std::string> systemName = toSystemName(name);
-  if (name.empty() || !systemName) return {FileKind::kMissing};
-  const FileLookup lookup = lookUpSystemName(*systemName);
-  // A listed name with 〜 may name a file typed with the other form of it.
-  if (lookup.kind != FileKind::kMissing || !switchCharacterForms(name)) return lookup;
-  const FileLookup other = lookUpSystemName(*toSystemName(name));
-  if (other.kind == FileKind::kMissing) (void)switchCharacterForms(name);
-  return other.kind == FileKind::kMissing ? lookup : other;
+  if (name.empty()) return {FileKind::kMissing};
+  return lookUpName(name);
 }
 
 bool fileExists(std::string_view name) {

@@ -16,6 +16,7 @@
 
 #include "services/byte_text.h"
 #include "services/source_form.h"
+#include "services/system_file.h"
 
 namespace kuwake::services {
 
@@ -70,7 +71,7 @@ class InputFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  InputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer);
+  InputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer);
   // Makes at least count bytes available from pos_, unless the file ends first; the bytes
   // available. Asked for every record, so the usual answer, "already buffered", is inline.
   [[nodiscard]] std::size_t available(std::size_t count) {
@@ -102,7 +103,7 @@ class InputFile {
   [[nodiscard]] std::string_view readRecordViewFromFile();
   [[noreturn]] void failLineTooLong() const;
 
-  int fd_ = -1;
+  SystemFile file_;
   std::string name_;
   std::unique_ptr<char[]> buffer_;
   std::size_t pos_ = 0;
@@ -148,9 +149,9 @@ class OutputFile {
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  OutputFile(int fd, std::string_view name, std::unique_ptr<char[]> buffer,
+  OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer,
              const OutputForm& form);
-  // Writes the buffer out; returns 0 or the errno of the failed write.
+  // Writes the buffer out; returns 0 or the error code of the failed write.
   [[nodiscard]] int drain() noexcept;
   // A line longer than the buffer, written straight to the file.
   void writeLongLine(std::string_view text);
@@ -159,7 +160,7 @@ class OutputFile {
   // otherwise the file is cut back to its last whole line and takes the mark there.
   void finish() noexcept;
 
-  int fd_ = -1;
+  SystemFile file_;
   std::string name_;
   std::unique_ptr<char[]> buffer_;  // whole lines, the first starting at written_
   std::size_t used_ = 0;
@@ -171,13 +172,6 @@ class OutputFile {
   bool closingMark_ = true;
 };
 
-// What a name stands for on this system. kRefused: the look-up itself failed (a folder
-// without search permission, a link loop); errorCode says why.
-enum class FileKind { kMissing, kPlainFile, kOther, kRefused };
-struct FileLookup {
-  FileKind kind = FileKind::kMissing;
-  int errorCode = 0;
-};
 // "*" or "?" in the name is error 55; an empty name or one that cannot be expressed on
 // this system is missing.
 [[nodiscard]] FileLookup lookUpFile(std::string_view name);

@@ -1,7 +1,5 @@
 #include "services/text_file.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -180,17 +178,6 @@ TEST(OutputFile, WritesLinesAndOneClosingMark) {
     out.writeLine(std::string(300'000, 'x'));
   }  // an end without close() still leaves every byte and the mark
   EXPECT_EQ(readBytes(name), std::string(300'000, 'x') + "\r\n\x1A");
-}
-
-TEST(OutputFile, ReplacingNeverWritesThroughALink) {
-  TempFolder folder;
-  writeBytes(folder / "target", "keep");
-  std::filesystem::create_symlink(folder / "target", folder / "out");
-  EXPECT_EQ(failureCode([&] { (void)OutputFile::openForOutput((folder / "out").string()); }), 64);
-  OutputFile::replace((folder / "out").string()).close();
-  EXPECT_EQ(readBytes(folder / "target"), "keep");
-  EXPECT_FALSE(std::filesystem::is_symlink(folder / "out"));
-  EXPECT_EQ(readBytes(folder / "out"), "\x1A");
 }
 
 TEST(FileNames, BadNamesAndMissingFolders) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace kuwake::testing {
 namespace {
@@ -159,13 +160,14 @@ ProgramResult runProgram(const std::filesystem::path& folder, std::string_view i
   return result;
 }
 
-TerminalSession::TerminalSession(const std::filesystem::path& folder) {
+TerminalSession::TerminalSession(const std::filesystem::path& folder,
+                                 const ProgramOptions& options) {
   struct winsize size {};
   size.ws_row = 24;
   size.ws_col = 200;
   child_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (child_ < 0) throw std::runtime_error("forkpty");
-  if (child_ == 0) execProgram(folder, ProgramOptions{});
+  if (child_ == 0) execProgram(folder, options);
 }
 
 TerminalSession::~TerminalSession() {

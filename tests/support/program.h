@@ -58,7 +58,8 @@ struct ProgramOptions {
 // The program on a pseudo-terminal: type keys, read the screen, send signals.
 class TerminalSession {
  public:
-  explicit TerminalSession(const std::filesystem::path& folder);
+  explicit TerminalSession(const std::filesystem::path& folder,
+                           const ProgramOptions& options = {});
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession();

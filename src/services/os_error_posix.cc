@@ -6,8 +6,8 @@
 
 namespace kuwake::services {
 
-int errorCodeFor(int errnoValue) {
-  switch (errnoValue) {
+int errorCodeFor(int systemError) {
+  switch (systemError) {
     case ENOENT:
     case ENOTDIR:
       return error::kNotFound;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include "services/signal_wait_posix.h"
 #include "services/terminal_mode.h"
 
 namespace kuwake::services {

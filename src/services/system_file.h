@@ -1,0 +1,67 @@
+// An open file of the operating system, owned and closed on destruction, and the name tests
+// that go with it. Names are the program's CP932 names; each system's implementation turns
+// them into its own form. Opening raises Failure with the name; reads, writes and closes
+// return an error code (0 for none), so that what runs while a failure travels never throws.
+// A call a signal interrupts is made again, unless the signal ends the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kuwake::services {
+
+class SystemFile {
+ public:
+  // An existing file for reading from its start; others may go on reading and writing it.
+  // While it is open, no output replaces it (removeFileName).
+  [[nodiscard]] static SystemFile openToRead(std::string_view name);
+  // A new empty file for writing; an existing name, a link included, fails (64) and is
+  // never followed. Others may only read it.
+  [[nodiscard]] static SystemFile createNew(std::string_view name);
+
+  SystemFile(SystemFile&& other) noexcept;
+  SystemFile& operator=(SystemFile&& other) noexcept;
+  ~SystemFile();
+
+  // Reads up to size bytes into bytes; got is 0 at the end of the file. A signal that ends
+  // the program while the read waits (a FIFO may wait for ever) raises its Failure.
+  [[nodiscard]] int read(char* bytes, std::size_t size, std::size_t& got);
+  // Reads as read does, from offset, and leaves where read goes on as it was.
+  [[nodiscard]] int readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got);
+  // The file's length in bytes.
+  [[nodiscard]] int size(std::uint64_t& bytes) const;
+  // Writes up to size bytes; wrote says how many reached the file, also on a failure.
+  [[nodiscard]] int write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept;
+  // Cuts the file back to its first length bytes and writes closing after them: the end of
+  // a file whose last write failed. Nothing is reported.
+  void cutBack(std::size_t length, std::string_view closing) noexcept;
+  // Closes; closing a closed file does nothing.
+  [[nodiscard]] int close() noexcept;
+  [[nodiscard]] bool isOpen() const { return handle_ != kClosed; }
+
+ private:
+  // A descriptor or a handle, as the system gives it.
+  using Handle = std::intptr_t;
+  static constexpr Handle kClosed = -1;
+  explicit SystemFile(Handle handle) : handle_(handle) {}
+
+  Handle handle_ = kClosed;
+};
+
+// Removes whatever stands at name so that a new file can be made there: a missing name is
+// fine, a link is removed itself. A plain file that may not be written, or that this
+// process has open for reading, is error 75 and stays as it is.
+void removeFileName(std::string_view name);
+
+// What a name stands for on this system. kRefused: the look-up itself failed (a folder
+// without search permission, a link loop); errorCode says why.
+enum class FileKind { kMissing, kPlainFile, kOther, kRefused };
+struct FileLookup {
+  FileKind kind = FileKind::kMissing;
+  int errorCode = 0;
+};
+// A name the system cannot express is missing; a device is kOther.
+[[nodiscard]] FileLookup lookUpName(std::string_view name);
+
+}  // namespace kuwake::services

@@ -1,0 +1,18 @@
+// Windows side only: CP932 and the system's UTF-16, converted with code page 932 itself,
+// never the ANSI code page, so that the program does not depend on the system's settings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kuwake::services {
+
+// The UTF-16 form of a CP932 name, or nothing when its bytes are not CP932.
+[[nodiscard]] std::optional<std::wstring> wideFromCp932(std::string_view cp932);
+// CP932 text for the console window; a byte that is not CP932 shows as "?".
+[[nodiscard]] std::wstring wideForConsole(std::string_view cp932);
+// Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
+[[nodiscard]] std::string cp932FromTyped(std::wstring_view typed);
+
+}  // namespace kuwake::services
