@@ -1,10 +1,12 @@
-// Fuzz target: the record-line reader over arbitrary bytes, both ways of reading. The lines
+// Fuzz target: the record-line reader over arbitrary bytes, both ways of reading, after the
+// form of the file is found (CR or LF line ends, a UTF-8 byte-order mark skipped). The lines
 // it gives, with their terminators, are the file again (but a final 0x1A); a line over
 // 32,767 bytes is error 15 and nothing else fails; reading on at the end is error 54; a
 // pattern looked for while reading is found where it first stands in the line.
 // An input that starts with 0xFF puts its bytes from the fourth on behind padding lines that
-// end near 256 KiB, 512 KiB, 768 KiB or 1 MiB (the next two bytes say which and how near), so
-// that the reader's buffer ends inside them: at a CR, between CR and LF, before a final 0x1A.
+// end near 256 KiB, 512 KiB, 768 KiB or 1 MiB (the next two bytes say which and how near;
+// bit 2 of the first of them makes them LF lines), so that the reader's buffer ends inside
+// them: at a CR, between CR and LF, at an LF, before a final 0x1A.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -58,14 +60,17 @@ int readFailureCode(InputFile& file, std::string& line, std::size_t k) {
 std::string fileOf(std::string_view input) {
   constexpr std::size_t kStep = 256 * 1024;
   if (input.size() < 3 || input[0] != '\xFF') return std::string(input);
-  static const std::string padding = [] {
+  const auto paddingOf = [](std::string_view lineEnd) {
     std::string lines;
-    while (lines.size() < 5 * kStep) lines += std::string(4094, 'p') + "\r\n";
+    while (lines.size() < 5 * kStep) lines.append(4096 - lineEnd.size(), 'p').append(lineEnd);
     return lines;
-  }();
-  const std::size_t length = ((static_cast<unsigned char>(input[1]) & 3) + 1) * kStep +
+  };
+  static const std::string crLfPadding = paddingOf("\r\n");
+  static const std::string lfPadding = paddingOf("\n");
+  const auto choice = static_cast<unsigned char>(input[1]);
+  const std::size_t length = ((choice & 3) + 1) * kStep +
                              static_cast<std::size_t>(static_cast<signed char>(input[2]) * 64);
-  return padding.substr(0, length).append(input.substr(3));
+  return ((choice & 4) != 0 ? lfPadding : crLfPadding).substr(0, length).append(input.substr(3));
 }
 
 }  // namespace
@@ -85,21 +90,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             static_cast<ssize_t>(content.size()),
         "pwrite");
 
+  // The form as the run finds it first: a file whose first 32,768 bytes hold an LF and no
+  // CR has its lines end at every LF; a UTF-8 byte-order mark is no data. UTF-16 is never
+  // read.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return 0;
+  const std::string_view sample = bytes.substr(0, kuwake::services::kFormSampleBytes);
+  const char lineEnd =
+      sample.find('\n') != std::string_view::npos && sample.find('\r') == std::string_view::npos
+          ? '\n'
+          : '\r';
+  std::string_view body = bytes;
+  if (body.starts_with(kuwake::services::kUtf8ByteOrderMark)) body.remove_prefix(3);
+
   // The model itself: the lines and their terminators give back the file.
-  const std::vector<ModelLine> model = kuwake::fuzz::modelLines(bytes);
+  const std::vector<ModelLine> model = kuwake::fuzz::modelLines(body, lineEnd);
   std::string rebuilt;
   for (const ModelLine& expected : model) {
-    check(expected.text.find('\r') == std::string_view::npos, "a line holds no CR");
+    check(expected.text.find(lineEnd) == std::string_view::npos, "a line holds no line end");
     check(expected.terminator == "\r\n" || expected.terminator == "\r" ||
-              &expected == &model.back(),
+              expected.terminator == "\n" || &expected == &model.back(),
           "only the last line may lack a terminator");
     rebuilt.append(expected.text).append(expected.terminator);
   }
-  const bool endMark = !bytes.empty() && bytes.back() == '\x1A';
-  check(rebuilt == (endMark ? bytes.substr(0, bytes.size() - 1) : bytes),
+  const bool endMark = !body.empty() && body.back() == '\x1A';
+  check(rebuilt == (endMark ? body.substr(0, body.size() - 1) : body),
         "lines give back the file");
 
   InputFile file = InputFile::openForInput(memoryFileName);
+  const kuwake::services::SourceForm form = file.recogniseForm();
+  check((form.lineEnd == kuwake::services::LineEnd::kLf) == (lineEnd == '\n'),
+        "the line end found is the model's");
+  check(file.endsWithMark() == (!bytes.empty() && bytes.back() == '\x1A'),
+        "the final 0x1A is seen before the lines are read");
   std::string line;
   std::size_t k = 0;
   for (const ModelLine& expected : model) {
@@ -112,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(line == expected.text, "the line as the model splits it");
   }
   check(file.atEndOfFile(), "at the end after the last line");
-  // Only a final 0x1A left unread after a CR may still read, as one empty line.
+  // Only a final 0x1A left unread after a line end may still read, as one empty line.
   int code = readFailureCode(file, line, k++);
   if (code == 0) {
     check(endMark && line.empty() && file.atEndOfFile(), "past the end only the 0x1A is left");

@@ -11,6 +11,8 @@
 
 #include "fuzz_support.h"
 #include "services/byte_text.h"
+#include "services/text_edit.h"
+#include "ward/record_edits.h"
 #include "ward/city_words.h"
 #include "ward/conversion_table.h"
 #include "ward/record_analysis.h"
@@ -100,6 +102,39 @@ std::optional<Edit> editOfCall(const std::string& before, const std::string& aft
   return Edit{offset, 0};
 }
 
+// The edits learnt by watching the occurrence loop make the converted record out of the
+// source: in order, apart, each beginning and ending between two characters of the source
+// (as a UTF-8 record's view needs them).
+void checkReportedEdits(const std::string& source, const std::string& converted,
+                        bool recordConverted) {
+  ward::RecordEdits watcher;
+  watcher.start(source.size());
+  std::string record = source;
+  check(analysis.convertRecord(record, kuwake::services::findCopies(record, ward::kCity),
+                               &watcher) == recordConverted &&
+            record == converted,
+        "watching the analysis changes nothing of the conversion");
+  const std::vector<kuwake::services::TextEdit>& reported = watcher.edits();
+  std::vector<bool> boundary(source.size() + 1, false);
+  for (std::size_t k = 0; k < source.size(); k += kuwake::services::characterLength(source, k)) {
+    boundary[k] = true;
+  }
+  boundary[source.size()] = true;
+  std::string edited;
+  std::size_t kept = 0;
+  for (const kuwake::services::TextEdit& edit : reported) {
+    check(edit.offset >= kept && edit.offset + edit.removed <= source.size(),
+          "reported edits are in order and apart");
+    check(boundary[edit.offset] && boundary[edit.offset + edit.removed],
+          "a reported edit begins and ends between characters");
+    edited += source.substr(kept, edit.offset - kept) + edit.inserted;
+    kept = edit.offset + edit.removed;
+  }
+  edited += source.substr(kept);
+  check(edited == converted, "the reported edits give the converted record");
+  check(reported.empty() == !recordConverted, "edits are reported exactly when converted");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string looped = source;
   check(analysis.convertRecord(looped) == recordConverted && looped == record,
         "the occurrence loop, with its shortcut, converts as the visits one by one do");
+  checkReportedEdits(source, record, recordConverted);
 
   for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
     if (edit->inserted != 0) {

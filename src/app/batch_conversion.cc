@@ -25,14 +25,16 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
   step.moveTo(Location::kCreateReport);
   services::OutputFile report =
       services::OutputFile::openForOutput(reportNameFor(services::readClock()));
-  run::ConversionRun conversionRun(console, tables.analysis());
+  run::ConversionRun conversionRun(console, errors, tables.analysis());
   // The names on the command line are the list: the same step as the lines of a list file.
   step.moveTo(Location::kListReading);
-  bool allFound = true;
+  // A source missing or refused (UTF-16, said by the run) leaves the batch incomplete.
+  bool allConverted = true;
   for (const std::string& sourceName : commandLine.sourceNames) {
     services::checkSignals();
-    if (!convertListedSource(conversionRun, sourceName, report, counters)) {
-      allFound = false;
+    const ListedOutcome outcome = convertListedSource(conversionRun, sourceName, report, counters);
+    allConverted = allConverted && outcome == ListedOutcome::kConverted;
+    if (outcome == ListedOutcome::kMissing) {
       console.flush();  // keeps the two streams in order on one terminal
       errors.printLine("変換元ファイルが見つかりません: " + sourceName);
       errors.flush();
@@ -43,7 +45,7 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
 
   step.moveTo(Location::kClosingLines);
   console.printLine("変換終了。");
-  return allFound ? ExitStatus::kDone : ExitStatus::kSourcesMissing;
+  return allConverted ? ExitStatus::kDone : ExitStatus::kSourcesMissing;
 }
 
 }  // namespace kuwake::app

@@ -7,12 +7,14 @@
 #include "app/report_name.h"
 #include "run/conversion_run.h"
 #include "run/conversion_table_file.h"
+#include "run/form_notice.h"
 #include "run/run_counters.h"
 #include "services/byte_text.h"
 #include "services/error_report.h"
 #include "services/location.h"
 #include "services/signals.h"
 #include "services/text_file.h"
+#include "services/utf8_record.h"
 
 namespace kuwake::app {
 namespace {
@@ -38,10 +40,22 @@ void convertListedFiles(services::Console& console, run::ConversionRun& conversi
   const std::string listName = askForExistingFile(console, kListNamePrompt);
   step.moveTo(Location::kListReading);
   services::InputFile list = services::InputFile::openForInput(listName);
+  const services::SourceForm form = list.recogniseForm();
+  if (form.encoding == services::TextEncoding::kUtf16) {
+    console.printLine(run::utf16Refusal(listName));
+    return;
+  }
+  services::Utf8Record utf8Name;
   std::string sourceName;
   while (!list.atEndOfFile()) {
     services::checkSignals();
     list.readRecordLine(sourceName);
+    if (form.encoding == services::TextEncoding::kUtf8) {
+      // Names are CP932 inside: one with a character CP932 lacks cannot name a file here.
+      utf8Name.assign(sourceName);
+      if (!utf8Name.allInCp932()) continue;
+      sourceName = utf8Name.cp932();
+    }
     // Each line is a name as it stands, untrimmed; one that names no file is skipped.
     (void)convertListedSource(conversionRun, sourceName, report, counters);
   }
@@ -66,11 +80,11 @@ ExitStatus runDialogue(services::Console& console) {
   step.moveTo(Location::kCreateReport);
   services::OutputFile report =
       services::OutputFile::openForOutput(reportNameFor(services::readClock()));
-  run::ConversionRun conversionRun(console, tables.analysis());
+  run::ConversionRun conversionRun(console, console, tables.analysis());
   if (modeAnswer == "1") {
     step.moveTo(Location::kSourceNamePrompt);
     const std::string sourceName = askForExistingFile(console, kSourceNamePrompt);
-    conversionRun.convert(sourceName, report, counters);
+    (void)conversionRun.convert(sourceName, report, counters);
   } else if (modeAnswer == "9") {
     convertListedFiles(console, conversionRun, report, counters);
   }

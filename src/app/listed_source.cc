@@ -2,11 +2,11 @@
 
 namespace kuwake::app {
 
-bool convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
-                         services::OutputFile& report, run::RunCounters& counters) {
-  if (!services::fileExists(sourceName)) return false;
-  conversionRun.convert(sourceName, report, counters);
-  return true;
+ListedOutcome convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
+                                  services::OutputFile& report, run::RunCounters& counters) {
+  if (!services::fileExists(sourceName)) return ListedOutcome::kMissing;
+  return conversionRun.convert(sourceName, report, counters) ? ListedOutcome::kConverted
+                                                             : ListedOutcome::kRefused;
 }
 
 }  // namespace kuwake::app

@@ -1,5 +1,5 @@
 // One name of a list of sources, from a list file or from the command line: converted
-// when it names an existing file (not a folder), passed over otherwise.
+// when it names an existing file (not a folder) that is not UTF-16, passed over otherwise.
 #pragma once
 
 #include <string_view>
@@ -10,8 +10,10 @@
 
 namespace kuwake::app {
 
-// True when the file was converted; a name with "*" or "?" is error 55.
-bool convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
-                         services::OutputFile& report, run::RunCounters& counters);
+enum class ListedOutcome { kConverted, kMissing, kRefused };
+
+// A name with "*" or "?" is error 55; a UTF-16 file is refused as the run says.
+ListedOutcome convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
+                                  services::OutputFile& report, run::RunCounters& counters);
 
 }  // namespace kuwake::app

@@ -1,8 +1,11 @@
 #include "run/conversion_run.h"
 
+#include <optional>
 #include <string>
 
+#include "run/form_notice.h"
 #include "run/output_names.h"
+#include "run/record_conversion.h"
 #include "services/byte_text.h"
 #include "services/location.h"
 #include "services/number_text.h"
@@ -32,48 +35,68 @@ void writeReportBlock(services::OutputFile& report, std::string_view sourceName,
 
 }  // namespace
 
-ConversionRun::ConversionRun(services::Console& console, const ward::RecordAnalysis& analysis)
-    : console_(console), analysis_(analysis) {}
+ConversionRun::ConversionRun(services::Console& console, services::Console& refusals,
+                             const ward::RecordAnalysis& analysis)
+    : console_(console), refusals_(refusals), analysis_(analysis) {}
 
-void ConversionRun::convert(std::string_view sourceName, services::OutputFile& report,
+void ConversionRun::refuse(std::string_view sourceName) {
+  console_.flush();  // keeps the two streams in order on one terminal
+  refusals_.printLine(utf16Refusal(sourceName));
+  refusals_.flush();
+}
+
+void ConversionRun::showStart(std::string_view sourceName, const services::SourceForm& form) {
+  if (const std::optional<std::string> notice = formNotice(form)) console_.printLine(*notice);
+  console_.print(std::string(sourceName) + " 変換中");
+}
+
+bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& report,
                             RunCounters& counters) {
   const OutputNames names = outputNamesFor(sourceName);
   LocationStep step(Location::kOpenSource);
   services::InputFile source = services::InputFile::openForInput(sourceName);
+  const services::SourceForm form = source.recogniseForm();
+  if (form.encoding == services::TextEncoding::kUtf16) {
+    refuse(sourceName);
+    return false;
+  }
+  // The outputs take the source's form, so that what opened the source opens them too; the
+  // classic form always closes with 0x1A.
+  const services::OutputForm outputForm{
+      form.byteOrderMark ? services::kUtf8ByteOrderMark : std::string_view(), form.lineEnd,
+      form.isClassic() || source.endsWithMark()};
   step.moveTo(Location::kPrepareConvertedFile);
-  services::OutputFile converted = services::OutputFile::replace(names.converted);
+  services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);
-  services::OutputFile rejected = services::OutputFile::replace(names.rejected);
+  services::OutputFile rejected = services::OutputFile::replace(names.rejected, outputForm);
 
-  console_.print(std::string(sourceName) + " 変換中");
+  showStart(sourceName, form);
   step.moveTo(Location::kRecordLoop);
   std::uint64_t recordsToDot = kRecordsPerDot;
   bool anyRejected = false;
-  const services::LinePattern city(ward::kCity);
-  std::string record;
+  RecordConversion conversion(analysis_, form.encoding);
   while (!source.atEndOfFile()) {
     services::checkSignals();
     services::PatternCopies cities;
-    const std::string_view line = source.readRecordViewFinding(city, cities);
+    const std::string_view line = source.readRecordViewFinding(conversion.city(), cities);
     if (--recordsToDot == 0) {
       console_.printProgress(".");
       recordsToDot = kRecordsPerDot;
     }
 
-    if (cities.first == services::kNotFound) {
+    const std::optional<bool> recordConverted = conversion.convert(line, cities);
+    if (!recordConverted) {
       // A record that names no 堺市 goes to the copy straight from the read buffer.
       converted.writeLine(line);
       ++counters.total;
       continue;
     }
-    record.assign(line);
-    const bool recordConverted = analysis_.convertRecord(record, cities);
-    converted.writeLine(record);
+    converted.writeLine(conversion.output());
     ++counters.total;
-    if (recordConverted) {
+    if (*recordConverted) {
       ++counters.converted;
     } else {
-      rejected.writeLine(record);
+      rejected.writeLine(conversion.output());
       anyRejected = true;
       ++counters.notConverted;
     }
@@ -91,6 +114,7 @@ void ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
     console_.printLine(names.rejected + "を見てください。");
   }
   console_.flush();
+  return true;
 }
 
 }  // namespace kuwake::run

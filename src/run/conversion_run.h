@@ -1,6 +1,8 @@
 // ConversionRun: converts one source file record by record into its "_NEW" copy, puts the
 // records that name the city but were not converted into the "_x" file, shows progress,
-// and appends the block of running totals to the report. Any failure ends the program.
+// and appends the block of running totals to the report. Sources in CP932 or UTF-8, with
+// CR (LF) or LF line ends, give outputs in their own form; a UTF-16 source is refused
+// before anything is written. Any failure ends the program.
 #pragma once
 
 #include <string_view>
@@ -14,13 +16,23 @@ namespace kuwake::run {
 
 class ConversionRun {
  public:
-  ConversionRun(services::Console& console, const ward::RecordAnalysis& analysis);
+  // refusals: where a refused source is said (the console of the dialogue, standard error
+  // of a batch).
+  ConversionRun(services::Console& console, services::Console& refusals,
+                const ward::RecordAnalysis& analysis);
 
+  // False when the source is UTF-16 and so left alone: no outputs, no report block.
   // REQUIRES: sourceName names an existing file.
-  void convert(std::string_view sourceName, services::OutputFile& report, RunCounters& counters);
+  bool convert(std::string_view sourceName, services::OutputFile& report, RunCounters& counters);
 
  private:
+  // Out of line, as the steps around the record loop are: the loop is where the time goes,
+  // and the compiler builds it best when the function around it is small.
+  [[gnu::noinline]] void refuse(std::string_view sourceName);
+  [[gnu::noinline]] void showStart(std::string_view sourceName, const services::SourceForm& form);
+
   services::Console& console_;
+  services::Console& refusals_;
   const ward::RecordAnalysis& analysis_;
 };
 

@@ -27,11 +27,15 @@ class SystemFile {
   // Reads up to size bytes into bytes; got is 0 at the end of the file. A signal that ends
   // the program while the read waits (a FIFO may wait for ever) raises its Failure.
   [[nodiscard]] int read(char* bytes, std::size_t size, std::size_t& got);
+  // Reads as read does, from offset, and leaves where read goes on as it was.
+  [[nodiscard]] int readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got);
+  // The file's length in bytes.
+  [[nodiscard]] int size(std::uint64_t& bytes) const;
   // Writes up to size bytes; wrote says how many reached the file, also on a failure.
   [[nodiscard]] int write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept;
-  // Cuts the file back to its first length bytes and writes mark after them: the end of a
-  // file whose last write failed. Nothing is reported.
-  void cutBack(std::size_t length, char mark) noexcept;
+  // Cuts the file back to its first length bytes and writes closing after them: the end of
+  // a file whose last write failed. Nothing is reported.
+  void cutBack(std::size_t length, std::string_view closing) noexcept;
   // Closes; closing a closed file does nothing.
   [[nodiscard]] int close() noexcept;
   [[nodiscard]] bool isOpen() const { return handle_ != kClosed; }

@@ -98,10 +98,30 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
   return 0;
 }
 
-void SystemFile::cutBack(std::size_t length, char mark) noexcept {
+int SystemFile::readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got) {
+  for (;;) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), bytes, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errorCodeFor(errno);
+    checkSignals();
+  }
+}
+
+int SystemFile::size(std::uint64_t& bytes) const {
+  struct stat status {};
+  if (::fstat(static_cast<int>(handle_), &status) != 0) return errorCodeFor(errno);
+  bytes = static_cast<std::uint64_t>(status.st_size);
+  return 0;
+}
+
+void SystemFile::cutBack(std::size_t length, std::string_view closing) noexcept {
   const int fd = static_cast<int>(handle_);
-  if (::ftruncate(fd, static_cast<off_t>(length)) != 0) return;
-  while (::pwrite(fd, &mark, 1, static_cast<off_t>(length)) < 0 && errno == EINTR) {
+  if (::ftruncate(fd, static_cast<off_t>(length)) != 0 || closing.empty()) return;
+  while (::pwrite(fd, closing.data(), closing.size(), static_cast<off_t>(length)) < 0 &&
+         errno == EINTR) {
   }
 }
 

@@ -123,13 +123,46 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
   return 0;
 }
 
-void SystemFile::cutBack(std::size_t length, char mark) noexcept {
+int SystemFile::readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got) {
+  const HANDLE handle = handleOf(handle_);
+  // A read at an offset moves the file pointer of a synchronous handle: it is put back.
+  LARGE_INTEGER here{};
+  if (!SetFilePointerEx(handle, LARGE_INTEGER{}, &here, FILE_CURRENT)) {
+    return errorCodeFor(static_cast<int>(GetLastError()));
+  }
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD n = 0;
+  got = 0;
+  const bool done =
+      ReadFile(handle, bytes, static_cast<DWORD>(std::min(size, kMaxTransfer)), &n, &at) != 0;
+  const DWORD failure = done ? ERROR_SUCCESS : GetLastError();
+  if (!SetFilePointerEx(handle, here, nullptr, FILE_BEGIN)) {
+    return errorCodeFor(static_cast<int>(GetLastError()));
+  }
+  if (!done) return failure == ERROR_HANDLE_EOF ? 0 : errorCodeFor(static_cast<int>(failure));
+  got = n;
+  return 0;
+}
+
+int SystemFile::size(std::uint64_t& bytes) const {
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(handleOf(handle_), &length)) {
+    return errorCodeFor(static_cast<int>(GetLastError()));
+  }
+  bytes = static_cast<std::uint64_t>(length.QuadPart);
+  return 0;
+}
+
+void SystemFile::cutBack(std::size_t length, std::string_view closing) noexcept {
   const HANDLE handle = handleOf(handle_);
   LARGE_INTEGER end{};
   end.QuadPart = static_cast<LONGLONG>(length);
   DWORD wrote = 0;
-  if (SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle)) {
-    (void)WriteFile(handle, &mark, 1, &wrote, nullptr);
+  if (SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle) &&
+      !closing.empty()) {
+    (void)WriteFile(handle, closing.data(), static_cast<DWORD>(closing.size()), &wrote, nullptr);
   }
 }
 

@@ -23,6 +23,7 @@ static_assert(2 * kBlockBytes + LinePattern::kMaxBytes - 2 <= kReadBufferPadding
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
+constexpr std::string_view kCrLf = "\r\n";
 
 bool hasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
@@ -39,7 +40,8 @@ std::string_view checkedNameToOpen(std::string_view name) {
 }  // namespace
 
 LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
-  if (pattern.empty() || pattern.size() > kMaxBytes || pattern.find('\r') != std::string_view::npos) {
+  if (pattern.empty() || pattern.size() > kMaxBytes ||
+      pattern.find_first_of("\r\n") != std::string_view::npos) {
     throw Failure::fatal(error::kInvalidArgument);
   }
 }
@@ -55,7 +57,9 @@ InputFile::InputFile(InputFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
       end_(other.end_),
-      eof_(other.eof_) {}
+      eof_(other.eof_),
+      lineEnd_(other.lineEnd_),
+      endsWithMark_(other.endsWithMark_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
@@ -65,6 +69,8 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     pos_ = other.pos_;
     end_ = other.end_;
     eof_ = other.eof_;
+    lineEnd_ = other.lineEnd_;
+    endsWithMark_ = other.endsWithMark_;
   }
   return *this;
 }
@@ -92,6 +98,40 @@ std::size_t InputFile::refill(std::size_t count) {
   return end_ - pos_;
 }
 
+SourceForm InputFile::recogniseForm() {
+  FormRecognition recognition;
+  (void)refill(kReadBufferBytes);
+  bool more = recognition.feed(std::string_view(buffer_.get(), end_));
+  char lastByte = end_ > 0 ? buffer_[end_ - 1] : '\0';
+  bool atEnd = eof_;
+  // What more the form needs is read beside the buffer, which stays as the lines need it.
+  std::unique_ptr<char[]> extra;
+  for (std::uint64_t offset = end_; more && !atEnd;) {
+    if (!extra) extra.reset(new char[kReadBufferBytes]);
+    std::size_t got = 0;
+    if (const int code = file_.readAt(offset, extra.get(), kReadBufferBytes, got); code != 0) {
+      throw Failure::fatal(code, name_);
+    }
+    atEnd = got == 0;
+    if (atEnd) break;
+    lastByte = extra[got - 1];
+    offset += got;
+    more = recognition.feed(std::string_view(extra.get(), got));
+  }
+  if (!atEnd) {
+    std::uint64_t size = 0;
+    std::size_t got = 0;
+    int code = file_.size(size);
+    if (code == 0 && size > 0) code = file_.readAt(size - 1, &lastByte, 1, got);
+    if (code != 0) throw Failure::fatal(code, name_);
+  }
+  const SourceForm form = recognition.form();
+  endsWithMark_ = lastByte == kEndOfFileMark;
+  if (form.lineEnd == LineEnd::kLf) lineEnd_ = '\n';
+  if (form.encoding == TextEncoding::kUtf8 && form.byteOrderMark) pos_ = kUtf8ByteOrderMark.size();
+  return form;
+}
+
 bool InputFile::atEndOfFile() {
   const std::size_t left = available(2);
   return left == 0 || (left == 1 && buffer_[pos_] == kEndOfFileMark);
@@ -104,9 +144,9 @@ std::string_view InputFile::readRecordViewFromFile() {
     const char* start = buffer_.get() + pos_;
     const std::size_t left = end_ - pos_;
     if (eof_) {
-      // A CR as the file's last byte ends the line; so does the end of the file, less a
-      // final 0x1A.
-      const bool closed = start[left - 1] == '\r' || start[left - 1] == kEndOfFileMark;
+      // A line end as the file's last byte ends the line; so does the end of the file,
+      // less a final 0x1A.
+      const bool closed = start[left - 1] == lineEnd_ || start[left - 1] == kEndOfFileMark;
       const std::size_t length = closed ? left - 1 : left;
       if (length > kMaxLineBytes) failLineTooLong();
       pos_ = end_;
@@ -123,7 +163,7 @@ std::string_view InputFile::readRecordViewFinding(const LinePattern& pattern,
   if (left >= 2) {
     const char* start = buffer_.get() + pos_;
     const std::size_t searched = left - 1;  // as in takeBufferedLine
-    const Block crs = filledBlock('\r');
+    const Block crs = filledBlock(lineEnd_);
     const PatternBlocks blocks(pattern.bytes());
     // Two blocks a step: most lines end within two or three.
     constexpr std::size_t kStepBytes = 2 * kBlockBytes;
@@ -168,8 +208,16 @@ void InputFile::readRecordLine(std::string& line) { line.assign(readRecordView()
 
 // ---- OutputFile ----
 
-OutputFile::OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer)
-    : file_(std::move(file)), name_(name), buffer_(std::move(buffer)) {}
+OutputFile::OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer,
+                       const OutputForm& form)
+    : file_(std::move(file)),
+      name_(name),
+      buffer_(std::move(buffer)),
+      used_(form.start.size()),
+      lineEndBytes_(form.lineEnd == LineEnd::kLf ? 1 : 2),
+      closingMark_(form.closingMark) {
+  std::copy(form.start.begin(), form.start.end(), buffer_.get());
+}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : file_(std::move(other.file_)),
@@ -178,7 +226,9 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       used_(std::exchange(other.used_, 0)),
       written_(std::exchange(other.written_, 0)),
       wholeBytes_(std::exchange(other.wholeBytes_, 0)),
-      markQueued_(std::exchange(other.markQueued_, false)) {}
+      markQueued_(std::exchange(other.markQueued_, false)),
+      lineEndBytes_(other.lineEndBytes_),
+      closingMark_(other.closingMark_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -190,31 +240,33 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     written_ = std::exchange(other.written_, 0);
     wholeBytes_ = std::exchange(other.wholeBytes_, 0);
     markQueued_ = std::exchange(other.markQueued_, false);
+    lineEndBytes_ = other.lineEndBytes_;
+    closingMark_ = other.closingMark_;
   }
   return *this;
 }
 
 OutputFile::~OutputFile() { finish(); }
 
-OutputFile OutputFile::openForOutput(std::string_view name) {
+OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& form) {
   checkedNameToOpen(name);
   // The buffer first: a file once created is always closed with its mark.
   std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
-  return OutputFile(SystemFile::createNew(name), name, std::move(buffer));
+  return OutputFile(SystemFile::createNew(name), name, std::move(buffer), form);
 }
 
-OutputFile OutputFile::replace(std::string_view name) {
+OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {
   removeFileName(checkedNameToOpen(name));
-  return openForOutput(name);
+  return openForOutput(name, form);
 }
 
 int OutputFile::drain() noexcept {
   std::size_t done = 0;
   const int failure = file_.write(buffer_.get(), used_, done);
-  // The buffer starts at a record's start, so the last CR LF that reached the file ends
-  // the last whole record in it.
-  for (std::size_t at = done; at >= 2; --at) {
-    if (buffer_[at - 2] == '\r' && buffer_[at - 1] == '\n') {
+  // The buffer starts at a record's start, so the last line end that reached the file
+  // ends the last whole record in it (an LF of an LF-ended file, which no record holds).
+  for (std::size_t at = done; at >= lineEndBytes_; --at) {
+    if (buffer_[at - 1] == '\n' && (lineEndBytes_ == 1 || buffer_[at - 2] == '\r')) {
       wholeBytes_ = written_ + at;
       break;
     }
@@ -238,13 +290,14 @@ void OutputFile::writeLine(std::string_view text) {
   if (size > kWriteBufferBytes) return writeLongLine(text);
   char* at = buffer_.get() + used_;
   std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\r';
+  // CR LF is stored whole; an LF line end leaves it one byte shorter, the LF over the CR.
+  at[text.size()] = kCrLf[2 - lineEndBytes_];
   at[text.size() + 1] = '\n';
-  used_ += size;
+  used_ += text.size() + lineEndBytes_;
 }
 
 void OutputFile::writeLongLine(std::string_view text) {
-  for (const std::string_view part : {text, std::string_view("\r\n")}) {
+  for (const std::string_view part : {text, kCrLf.substr(2 - lineEndBytes_)}) {
     std::size_t wrote = 0;
     const int failure = file_.write(part.data(), part.size(), wrote);
     written_ += wrote;
@@ -262,20 +315,20 @@ void OutputFile::queueMark() {
 
 void OutputFile::close() {
   if (!file_.isOpen()) return;
-  queueMark();
+  if (closingMark_) queueMark();
   flush();
   if (const int failure = file_.close(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
 void OutputFile::finish() noexcept {
   if (!file_.isOpen()) return;
-  if (!markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
+  if (closingMark_ && !markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
     buffer_[used_++] = kEndOfFileMark;
     markQueued_ = true;
   }
-  if (!markQueued_ || drain() != 0) {
+  if (markQueued_ != closingMark_ || drain() != 0) {
     // What could not be written is lost, but the file keeps only whole records and its mark.
-    file_.cutBack(wholeBytes_, kEndOfFileMark);
+    file_.cutBack(wholeBytes_, closingMark_ ? std::string_view(&kEndOfFileMark, 1) : std::string_view());
   }
   (void)file_.close();
 }

@@ -1,9 +1,10 @@
-// Sequential text files of CP932 bytes. InputFile splits a file into record lines (a line
-// ends at CR, an LF right after the CR belongs to it, a lone LF is an ordinary byte, a 0x1A
-// that is the file's last byte is no data). OutputFile writes buffered and adds the single
-// closing 0x1A when it is closed; its destructor does the same on every way out, so what
-// was written before an end stays in the file, cut back to whole lines when a write failed.
-// Failures raise Failure with the file's name.
+// Sequential text files. InputFile splits a file into record lines (a line ends at CR, an
+// LF right after the CR belongs to it, a lone LF is an ordinary byte, a 0x1A that is the
+// file's last byte is no data); a source whose form it recognises may have every LF end a
+// line instead. OutputFile writes buffered and adds the single closing 0x1A when it is
+// closed; its destructor does the same on every way out, so what was written before an end
+// stays in the file, cut back to whole lines when a write failed. Failures raise Failure
+// with the file's name.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "services/byte_text.h"
+#include "services/source_form.h"
 #include "services/system_file.h"
 
 namespace kuwake::services {
@@ -23,8 +25,8 @@ inline constexpr std::size_t kMaxLineBytes = 32767;
 
 // A pattern that the line reader looks for in the same pass over a line's bytes that finds
 // the line's end. It holds 1 to kMaxBytes bytes, which the pass may compare past the bytes
-// read, and no CR, so that a copy that starts before the line's CR ends before it too;
-// any other pattern is error 5.
+// read, and no CR or LF, so that a copy that starts before the line's end ends before it
+// too; any other pattern is error 5.
 class LinePattern {
  public:
   static constexpr std::size_t kMaxBytes = 16;
@@ -43,6 +45,13 @@ class InputFile {
   InputFile(InputFile&&) noexcept;
   InputFile& operator=(InputFile&&) noexcept;
   ~InputFile();
+
+  // The form of the file, from its first bytes (all of them for UTF-8 without a byte-order
+  // mark); from then on lines end as the form says and a UTF-8 byte-order mark is no data.
+  // REQUIRES: nothing has been read yet.
+  [[nodiscard]] SourceForm recogniseForm();
+  // Whether the file's last byte is 0x1A; known once recogniseForm has run.
+  [[nodiscard]] bool endsWithMark() const { return endsWithMark_; }
 
   // True when nothing remains, or only one 0x1A byte.
   [[nodiscard]] bool atEndOfFile();
@@ -77,15 +86,16 @@ class InputFile {
     const std::size_t left = end_ - pos_;
     if (left < 2) return std::nullopt;
     const char* start = buffer_.get() + pos_;
-    const void* cr = std::memchr(start, '\r', left - 1);
-    if (cr == nullptr) return std::nullopt;
-    return takeLine(static_cast<std::size_t>(static_cast<const char*>(cr) - start));
+    const void* end = std::memchr(start, lineEnd_, left - 1);
+    if (end == nullptr) return std::nullopt;
+    return takeLine(static_cast<std::size_t>(static_cast<const char*>(end) - start));
   }
-  // The line of length bytes at pos_, ended by a CR whose next byte is buffered too.
+  // The line of length bytes at pos_, ended by a CR whose next byte is buffered too, or by
+  // an LF.
   [[nodiscard]] std::string_view takeLine(std::size_t length) {
     if (length > kMaxLineBytes) failLineTooLong();
     const char* start = buffer_.get() + pos_;
-    pos_ += length + (start[length + 1] == '\n' ? 2 : 1);
+    pos_ += length + (lineEnd_ == '\r' && start[length + 1] == '\n' ? 2 : 1);
     return std::string_view(start, length);
   }
   // The lines that takeBufferedLine leaves: the last of the file, and those that run past
@@ -99,33 +109,48 @@ class InputFile {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+  char lineEnd_ = '\r';  // the byte that ends a line
+  bool endsWithMark_ = false;
+};
+
+// The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF) and
+// whether it closes with 0x1A.
+struct OutputForm {
+  std::string_view start;
+  LineEnd lineEnd = LineEnd::kCr;
+  bool closingMark = true;
 };
 
 class OutputFile {
  public:
-  // A new empty file; an existing name (a link included) is error 64. Never follows a link.
-  [[nodiscard]] static OutputFile openForOutput(std::string_view name);
+  // A new file holding form.start; an existing name (a link included) is error 64. Never
+  // follows a link.
+  [[nodiscard]] static OutputFile openForOutput(std::string_view name,
+                                                const OutputForm& form = {});
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
   // followed) and creates it anew with openForOutput. A plain file that may not be
   // written, or that is open as an InputFile, is error 75 and stays as it is.
-  [[nodiscard]] static OutputFile replace(std::string_view name);
+  [[nodiscard]] static OutputFile replace(std::string_view name, const OutputForm& form = {});
 
   OutputFile(OutputFile&&) noexcept;
   OutputFile& operator=(OutputFile&&) noexcept;
   // Closes as close() does, but silently: it runs while a failure or a signal ends the program.
   ~OutputFile();
 
-  // The text, then CR LF. The file only ever holds whole lines, then at most one 0x1A.
+  // The text, then the line end of the file's form (CR LF unless set). The file only ever
+  // holds whole lines, then at most one 0x1A.
   void writeLine(std::string_view text);
   // Writes every buffered line out.
   void flush();
-  // Writes the closing 0x1A, flushes and closes. Closing a closed file does nothing.
+  // Writes the closing 0x1A (unless the form has none), flushes and closes. Closing a
+  // closed file does nothing.
   void close();
 
   [[nodiscard]] const std::string& name() const { return name_; }
 
  private:
-  OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer);
+  OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer,
+             const OutputForm& form);
   // Writes the buffer out; returns 0 or the error code of the failed write.
   [[nodiscard]] int drain() noexcept;
   // A line longer than the buffer, written straight to the file.
@@ -142,6 +167,9 @@ class OutputFile {
   std::size_t written_ = 0;     // bytes in the file
   std::size_t wholeBytes_ = 0;  // of those, the bytes of whole lines
   bool markQueued_ = false;
+  // CR LF, or its LF alone: a line ends in the last lineEndBytes_ of them.
+  std::size_t lineEndBytes_ = 2;
+  bool closingMark_ = true;
 };
 
 // "*" or "?" in the name is error 55; an empty name or one that cannot be expressed on

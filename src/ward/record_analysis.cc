@@ -13,11 +13,14 @@ RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules&
                                const ConversionTable& conversionTable)
     : tables_{wardNames, splitTownRules, conversionTable} {}
 
-bool RecordAnalysis::convertRecord(std::string& record, services::PatternCopies cities) const {
+bool RecordAnalysis::convertRecord(std::string& record, services::PatternCopies cities,
+                                   AnalysisWatcher* watcher) const {
   bool recordConverted = false;
   if (cities.first == services::kNotFound) return false;
   for (std::size_t cityOffset = cities.first;;) {
+    if (watcher != nullptr) watcher->beforeAnalysis(record);
     const std::size_t resumeOffset = analyse(record, cityOffset, recordConverted);
+    if (watcher != nullptr) watcher->afterAnalysis(record, cityOffset);
     // The analysis changes nothing from resumeOffset on, where the record goes on as given:
     // a record that names 堺市 once has no more to find.
     if (!cities.more) break;

@@ -15,6 +15,17 @@
 
 namespace kuwake::ward {
 
+// Looks on while convertRecord analyses a record: told right before and right after each
+// analysis of a 堺市. The run over UTF-8 learns so what changed where.
+class AnalysisWatcher {
+ public:
+  virtual void beforeAnalysis(const std::string& record) = 0;
+  virtual void afterAnalysis(const std::string& record, std::size_t cityOffset) = 0;
+
+ protected:
+  ~AnalysisWatcher() = default;
+};
+
 class RecordAnalysis {
  public:
   // The tables must outlive the analysis.
@@ -23,8 +34,10 @@ class RecordAnalysis {
 
   // Converts every 堺市 of record in place, each searched from where the analysis of the one
   // before resumes; whether any was converted. cities: where 堺市 stands in the record as
-  // given (the line reader finds it while it reads the line).
-  [[nodiscard]] bool convertRecord(std::string& record, services::PatternCopies cities) const;
+  // given (the line reader finds it while it reads the line). A watcher, when given, is
+  // told of every analysis.
+  [[nodiscard]] bool convertRecord(std::string& record, services::PatternCopies cities,
+                                   AnalysisWatcher* watcher = nullptr) const;
   [[nodiscard]] bool convertRecord(std::string& record) const;
 
   // Analyses the 堺市 at cityOffset of record; may edit record in place and set

@@ -70,8 +70,8 @@ TEST(Dialogue, ListModeRunsTheExistingFilesInOrder) {
 }
 
 TEST(Dialogue, ListsThatNameNothingRunNothing) {
-  // An empty list, and LF-only line ends: one line that names no file.
-  for (const char* list : {"", "a.csv\nb.csv\n"}) {
+  // An empty list, and lines that name no file.
+  for (const char* list : {"", "b.csv\nc.csv\n"}) {
     KuwakeFolder folder;
     folder.writeText("a.csv", "");
     folder.writeText("list.txt", list);

@@ -27,18 +27,41 @@ int removalCode(std::string_view name) {
   return 0;
 }
 
-TEST(SystemFile, CutBackKeepsTheWholeRecordsAndMarksTheEnd) {
+TEST(SystemFile, CutBackKeepsTheWholeRecordsAndTheirClosing) {
+  // A CP932 output closes with its mark; a UTF-8 or LF-ended one whose source had none, bare.
+  for (const std::string_view closing : {std::string_view("\x1A"), std::string_view()}) {
+    TempFolder folder;
+    const CurrentFolder inside(folder.path());
+    {
+      SystemFile file = SystemFile::createNew("out");
+      std::size_t wrote = 0;
+      ASSERT_EQ(file.write("a\r\nb\r\nhalf", 10, wrote), 0);
+      EXPECT_EQ(wrote, 10u);
+      file.cutBack(6, closing);
+      EXPECT_EQ(file.close(), 0);
+    }
+    EXPECT_EQ(readBytes(folder / "out"), "a\r\nb\r\n" + std::string(closing));
+  }
+}
+
+TEST(SystemFile, ReadAtLeavesTheSequentialReadWhereItWas) {
   TempFolder folder;
   const CurrentFolder inside(folder.path());
-  {
-    SystemFile file = SystemFile::createNew("out");
-    std::size_t wrote = 0;
-    ASSERT_EQ(file.write("a\r\nb\r\nhalf", 10, wrote), 0);
-    EXPECT_EQ(wrote, 10u);
-    file.cutBack(6, '\x1A');
-    EXPECT_EQ(file.close(), 0);
-  }
-  EXPECT_EQ(readBytes(folder / "out"), "a\r\nb\r\n\x1A");
+  writeBytes(folder / "in", "0123456789");
+  SystemFile file = SystemFile::openToRead("in");
+  char bytes[4] = {};
+  std::size_t got = 0;
+  ASSERT_EQ(file.read(bytes, 3, got), 0);
+  EXPECT_EQ(std::string(bytes, got), "012");
+  ASSERT_EQ(file.readAt(7, bytes, 4, got), 0);
+  EXPECT_EQ(std::string(bytes, got), "789");
+  ASSERT_EQ(file.readAt(10, bytes, 4, got), 0);
+  EXPECT_EQ(got, 0u);
+  std::uint64_t size = 0;
+  ASSERT_EQ(file.size(size), 0);
+  EXPECT_EQ(size, 10u);
+  ASSERT_EQ(file.read(bytes, 3, got), 0);
+  EXPECT_EQ(std::string(bytes, got), "345");
 }
 
 TEST(SystemFile, AFileOpenForReadingIsNotReplaced) {

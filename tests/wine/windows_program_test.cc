@@ -162,6 +162,24 @@ TEST(WindowsProgram, GeneratedCorpusGivesTheLinuxBytes) {
   expectSameOutcome(folder.path(), "1\ncorpus.csv\n\n");
 }
 
+// Sources in UTF-8 and with LF line ends: the Windows program decides them through code
+// page 932's table, the Linux one through iconv's, and both must give the same bytes.
+TEST(WindowsProgram, UtfEightAndLfSourcesGiveTheLinuxBytes) {
+  std::string records = utf8(readBytes(kExample / "住所録.csv"));
+  records += "5990000,大阪府堺市𠮷田町1〜2番地,😀\r\n5990000,大阪府堺市美原町黒山1\r\n";
+  std::string lfRecords = records;
+  for (std::size_t at; (at = lfRecords.find("\r\n")) != std::string::npos;) lfRecords.erase(at, 1);
+  TempFolder folder;
+  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  writeBytes(folder / "bom.csv", "\xEF\xBB\xBF" + records);
+  writeBytes(folder / "lf.csv", lfRecords);
+  writeBytes(folder / "list.txt", "bom.csv\nlf.csv\n");
+  expectSameOutcome(folder.path(), "9\nlist.txt\n\n");
+  const Outcome windows = runOnCopy(folder.path(), "9\nlist.txt\n\n", true, "C.UTF-8");
+  EXPECT_NE(windows.files.at("lf_NEW.csv").find("大阪府堺市𠮷田町1〜2番地"), std::string::npos);
+  EXPECT_NE(windows.files.at("lf_NEW.csv").find("堺市美原区黒山1\n"), std::string::npos);
+}
+
 // The command line: Japanese names reach kuwake.exe whole under either code page (from the
 // wide command line, not the C runtime's argv); a batch, --table, --help, --version and a
 // wrong option end as on Linux.
