@@ -33,6 +33,12 @@ namespace fs = std::filesystem;
 
 const fs::path kExample = fs::path(KUWAKE_SOURCE_DIR) / "example";
 
+// A fresh copy of the example folder.
+class ExampleCopy : public TempFolder {
+ public:
+  ExampleCopy() { fs::copy(kExample, path(), fs::copy_options::recursive); }
+};
+
 // Options that start kuwake.exe under wine instead of this build's program.
 ProgramOptions windowsProgram(const std::string& exe = KUWAKE_WINDOWS_PROGRAM) {
   ProgramOptions options;
@@ -178,8 +184,7 @@ TEST(WindowsProgram, UtfEightAndLfSourcesGiveTheLinuxBytes) {
 // wide command line, not the C runtime's argv); a batch, --table, --help, --version and a
 // wrong option end as on Linux.
 TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
-  TempFolder folder;
-  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  const ExampleCopy folder;
   fs::create_directory(folder / "テーブル");
   fs::copy(kExample / "変換テーブル.DAT", folder / "テーブル" / "堺の町.DAT");
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
@@ -200,8 +205,7 @@ TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
 // Japanese names, a Japanese folder, the longest names, a missing table and a folder
 // given as a source name: the same files, texts and statuses as the Linux build.
 TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
-  TempFolder folder;
-  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  const ExampleCopy folder;
   fs::create_directory(folder / "作業フォルダ");
   fs::copy(kExample / "住所録.csv", folder / "作業フォルダ" / "得意先 名簿.csv");
   // ASCII folders, so that a name of n bytes is n bytes in every codeset.
@@ -289,8 +293,7 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
 // Windows will not delete a read-only file: a read-only earlier output stops the run with
 // 75 and stays as it was.
 TEST(WindowsProgram, ReadOnlyEarlierOutputIsError75) {
-  TempFolder folder;
-  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  const ExampleCopy folder;
   writeBytes(folder / "住所録_NEW.csv", "earlier");
   fs::permissions(folder / "住所録_NEW.csv", fs::perms::owner_read | fs::perms::group_read);
   const ProgramResult result =
@@ -359,8 +362,7 @@ class WinePipeSession {
 };
 
 TEST(WindowsProgram, CtrlCAtAPromptShowsTheStopTextAndEnds130) {
-  TempFolder folder;
-  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
+  const ExampleCopy folder;
   WinePipeSession session(folder.path());
   ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル "));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // inside its read by now
@@ -431,13 +433,19 @@ void typeWhenReading(TerminalSession& session, std::string_view keys) {
   session.type(keys);
 }
 
+// kuwake.exe in the console window wine makes on a pseudo-terminal, in a copy of the
+// example, at its first prompt.
+class WindowsProgramOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル")); }
+
+  const ExampleCopy folder;
+  TerminalSession session{folder.path(), windowsProgram()};
+};
+
 // A Japanese name typed into the console window reaches the file; the closing key is
 // read from the console's input events and never echoed.
-TEST(WindowsProgram, ConsoleWindowReadsTypedNamesAndAKeyWithoutEcho) {
-  TempFolder folder;
-  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
-  TerminalSession session(folder.path(), windowsProgram());
-  ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル"));
+TEST_F(WindowsProgramOnTerminal, ReadsTypedNamesAndAKeyWithoutEcho) {
   typeWhenReading(session, "1\r");
   ASSERT_TRUE(session.waitFor("変換元ファイル名="));
   typeWhenReading(session, "住所録.csv\r");
@@ -455,11 +463,7 @@ TEST(WindowsProgram, ConsoleWindowReadsTypedNamesAndAKeyWithoutEcho) {
 // Ctrl+C typed at the prompt: the handler ends the console read (wine's console, unlike
 // Windows', would keep reading), and the stop text and key follow; the key is not taken
 // by what is left of the line read.
-TEST(WindowsProgram, CtrlCTypedInTheConsoleWindowStopsThePrompt) {
-  TempFolder folder;
-  fs::copy(kExample, folder.path(), fs::copy_options::recursive);
-  TerminalSession session(folder.path(), windowsProgram());
-  ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル"));
+TEST_F(WindowsProgramOnTerminal, CtrlCTypedAtThePromptStopsIt) {
   typeWhenReading(session, "\x03");
   ASSERT_TRUE(session.waitFor("任意のキーを押してください")) << screenText(session.screen());
   typeWhenReading(session, "k");
