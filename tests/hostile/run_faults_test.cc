@@ -249,54 +249,6 @@ TEST(RunFaults, AnInterruptBeforeThePromptIsReadIsNotLost) {
   return false;
 }
 
-// The status of a program that should end within a few seconds; -1 when it does not.
-int exitStatusWithin(pid_t child, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int waitStatus = 0;
-  while (::waitpid(child, &waitStatus, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &waitStatus, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
-  return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
-}
-
-// The program with its answers already in one pipe and its screen going to another, which
-// the test reads only when it wants to: a small one fills and blocks the program's output.
-struct PipedProgram {
-  PipedProgram(const std::filesystem::path& folder, std::string_view answers,
-               int screenCapacity = 0) {
-    int in[2];
-    int out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    if (screenCapacity > 0 && ::fcntl(out[1], F_SETPIPE_SZ, screenCapacity) <= 0) {
-      throw std::runtime_error("F_SETPIPE_SZ");
-    }
-    if (::write(in[1], answers.data(), answers.size()) != std::ssize(answers)) {
-      throw std::runtime_error("answers");
-    }
-    child = startProgram(folder, in[0], out[1]);
-    ::close(in[0]);
-    ::close(out[1]);
-    input = in[1];
-    screen = out[0];
-  }
-  PipedProgram(const PipedProgram&) = delete;
-  PipedProgram& operator=(const PipedProgram&) = delete;
-  ~PipedProgram() {
-    ::close(input);
-    ::close(screen);
-  }
-
-  pid_t child = -1;
-  int input = -1;
-  int screen = -1;
-};
-
 // A screen nobody reads (a full pipe, a terminal stopped with Ctrl+S) blocks the progress
 // output; a signal must still end the run at once, with whole records and the mark.
 TEST(RunFaults, SignalsEndARunWhoseScreenIsBlocked) {
@@ -309,10 +261,11 @@ TEST(RunFaults, SignalsEndARunWhoseScreenIsBlocked) {
     SCOPED_TRACE(c.signalNumber);
     KuwakeFolder folder;
     writeBytes(folder / "big.csv", big.source);
-    const PipedProgram program(folder.path(), "1\nbig.csv\n", 4096);
-    const bool blocked = waitUntilBlockedIn(program.child, std::to_string(SYS_write) + " 0x1 ");
-    ::kill(program.child, c.signalNumber);
-    const int status = exitStatusWithin(program.child, std::chrono::seconds(10));
+    PipedProgram program(folder.path(), {}, 4096);
+    program.type("1\nbig.csv\n");
+    const bool blocked = waitUntilBlockedIn(program.pid(), std::to_string(SYS_write) + " 0x1 ");
+    program.sendSignal(c.signalNumber);
+    const int status = program.exitStatusWithin(std::chrono::seconds(10));
     ASSERT_TRUE(blocked) << "the progress output never blocked";
     EXPECT_EQ(status, c.status);
     const std::string converted = recordsOf(readBytes(folder / "big_NEW.csv"));
@@ -334,13 +287,13 @@ TEST(RunFaults, ASignalEndsTheOpenOfATableThatIsAFifo) {
     SCOPED_TRACE(c.signalNumber);
     TempFolder folder;
     ASSERT_EQ(::mkfifo((folder / "変換テーブル.DAT").c_str(), 0644), 0);
-    const PipedProgram program(folder.path(), "k");  // the key of the stop text
-    const bool blocked = waitUntilBlockedIn(program.child, std::to_string(SYS_openat) + " ");
-    ::kill(program.child, c.signalNumber);
-    const int status = exitStatusWithin(program.child, std::chrono::seconds(10));
-    std::string screen;
-    while (readSome(program.screen, screen)) {
-    }
+    PipedProgram program(folder.path());
+    program.type("k");  // the key of the stop text
+    const bool blocked = waitUntilBlockedIn(program.pid(), std::to_string(SYS_openat) + " ");
+    program.sendSignal(c.signalNumber);
+    const int status = program.exitStatusWithin(std::chrono::seconds(10));
+    (void)program.finish();
+    const std::string& screen = program.screen();
     ASSERT_TRUE(blocked);
     EXPECT_EQ(status, c.status) << screen;
     EXPECT_EQ(screen.find("エラー"), std::string::npos) << screen;
@@ -439,12 +392,13 @@ TEST(RunFaults, AKilledRunKeepsTheFinishedReportBlocks) {
   folder.writeText("a.csv", "堺市黒山1\r\n");
   writeBytes(folder / "big.csv", big.source);
   writeBytes(folder / "list.txt", "a.csv\r\nbig.csv\r\n");
-  const PipedProgram program(folder.path(), "9\nlist.txt\n");
+  PipedProgram program(folder.path());
+  program.type("9\nlist.txt\n");
   for (int tries = 0; tries < 2000 && !std::filesystem::exists(folder / "big_x.csv"); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ::kill(program.child, SIGKILL);
-  EXPECT_EQ(exitStatusWithin(program.child, std::chrono::seconds(10)), 128 + SIGKILL);
+  program.sendSignal(SIGKILL);
+  EXPECT_EQ(program.exitStatusWithin(std::chrono::seconds(10)), 128 + SIGKILL);
   EXPECT_EQ(singleReportBytes(folder.path()),
             cp932("\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
                   "変換できなかったデータ  0 \r\n"));

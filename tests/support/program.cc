@@ -223,6 +223,80 @@ int TerminalSession::waitForExit(std::chrono::milliseconds timeout) {
   }
 }
 
+PipedProgram::PipedProgram(const std::filesystem::path& folder, const ProgramOptions& options,
+                           int screenCapacity) {
+  int toChild[2];
+  int fromChild[2];
+  if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
+  if (screenCapacity > 0 && ::fcntl(fromChild[1], F_SETPIPE_SZ, screenCapacity) <= 0) {
+    throw std::runtime_error("F_SETPIPE_SZ");
+  }
+  child_ = startProgram(folder, toChild[0], fromChild[1], options);
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  input_ = toChild[1];
+  output_ = fromChild[0];
+}
+
+PipedProgram::~PipedProgram() {
+  if (child_ > 0) {
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+  }
+  ::close(input_);
+  ::close(output_);
+}
+
+void PipedProgram::type(std::string_view bytes) {
+  if (::write(input_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("type");
+  }
+}
+
+bool PipedProgram::readMore(std::chrono::steady_clock::time_point deadline) {
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{output_, POLLIN, 0};
+    if (::poll(&ready, 1, 50) <= 0) continue;
+    char chunk[4096];
+    const ssize_t got = ::read(output_, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    screen_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+  }
+  return false;
+}
+
+bool PipedProgram::waitFor(std::string_view bytes, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (screen_.find(bytes) == std::string::npos) {
+    if (!readMore(deadline)) return false;
+  }
+  return true;
+}
+
+void PipedProgram::sendSignal(int signalNumber) const { ::kill(child_, signalNumber); }
+
+int PipedProgram::exitStatusWithin(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int waitStatus = 0;
+  while (child_ > 0 && ::waitpid(child_, &waitStatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return -1;  // the destructor kills it
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (child_ > 0) status_ = statusOf(waitStatus);
+  child_ = -1;
+  return status_;
+}
+
+int PipedProgram::finish() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (readMore(deadline)) {
+  }
+  return exitStatusWithin(std::chrono::seconds(60));
+}
+
 bool TerminalSession::terminalModeIsOrdinary() const {
   struct termios mode {};
   if (::tcgetattr(master_, &mode) != 0) return false;

@@ -55,6 +55,43 @@ struct ProgramOptions {
 [[nodiscard]] pid_t startProgram(const std::filesystem::path& folder, int inputFd, int outputFd,
                                  const ProgramOptions& options = {});
 
+// The program with its standard input and output on two pipes that the test holds, so that
+// it writes and reads only when it wants to: a screen pipe of screenCapacity bytes that
+// nobody reads fills and blocks the program's output. A program still running at the end
+// is killed.
+class PipedProgram {
+ public:
+  explicit PipedProgram(const std::filesystem::path& folder, const ProgramOptions& options = {},
+                        int screenCapacity = 0);
+  PipedProgram(const PipedProgram&) = delete;
+  PipedProgram& operator=(const PipedProgram&) = delete;
+  ~PipedProgram();
+
+  void type(std::string_view bytes);
+  // Reads the screen until it holds bytes; false at the end of the output or of the time.
+  [[nodiscard]] bool waitFor(std::string_view bytes,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  void sendSignal(int signalNumber) const;
+  // The exit status once the program ends, its screen left unread; -1 when it has not
+  // ended within limit (it is killed then).
+  [[nodiscard]] int exitStatusWithin(std::chrono::milliseconds limit);
+  // Reads the rest of the screen, then the exit status.
+  [[nodiscard]] int finish();
+
+  [[nodiscard]] pid_t pid() const { return child_; }
+  [[nodiscard]] const std::string& screen() const { return screen_; }
+
+ private:
+  // Reads what the screen pipe has within the deadline; false at its end or the deadline's.
+  [[nodiscard]] bool readMore(std::chrono::steady_clock::time_point deadline);
+
+  pid_t child_ = -1;
+  int status_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  std::string screen_;  // the bytes as written
+};
+
 // The program on a pseudo-terminal: type keys, read the screen, send signals.
 class TerminalSession {
  public:

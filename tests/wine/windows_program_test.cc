@@ -305,72 +305,16 @@ TEST(WindowsProgram, ReadOnlyEarlierOutputIsError75) {
 }
 
 // kuwake.exe under wine with its standard input and output on pipes that this test holds.
-class WinePipeSession {
- public:
-  explicit WinePipeSession(const fs::path& folder) {
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) {
-      throw std::runtime_error("pipe");
-    }
-    child_ = startProgram(folder, toChild[0], fromChild[1], windowsProgram());
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    input_ = toChild[1];
-    output_ = fromChild[0];
-  }
-  WinePipeSession(const WinePipeSession&) = delete;
-  WinePipeSession& operator=(const WinePipeSession&) = delete;
-  ~WinePipeSession() {
-    if (child_ > 0) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, nullptr, 0);
-    }
-    ::close(input_);
-    ::close(output_);
-  }
-
-  void type(const std::string& utf8Text) {
-    const std::string bytes = cp932(utf8Text);
-    ASSERT_EQ(::write(input_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // Reads until the console text (decoded) holds text; false at the end of the output.
-  bool waitFor(const std::string& text) {
-    while (utf8(output).find(text) == std::string::npos) {
-      char chunk[4096];
-      const ssize_t got = ::read(output_, chunk, sizeof chunk);
-      if (got <= 0) return false;
-      output.append(chunk, static_cast<std::size_t>(got));
-    }
-    return true;
-  }
-  void interrupt() const { ::kill(child_, SIGINT); }
-  // Reads the rest of the output, then the exit status.
-  int finish() {
-    (void)waitFor("\x01never");
-    int waitStatus = 0;
-    ::waitpid(std::exchange(child_, -1), &waitStatus, 0);
-    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-  }
-
-  std::string output;  // CP932, as written
-
- private:
-  pid_t child_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-};
-
 TEST(WindowsProgram, CtrlCAtAPromptShowsTheStopTextAndEnds130) {
   const ExampleCopy folder;
-  WinePipeSession session(folder.path());
-  ASSERT_TRUE(session.waitFor("ファイル名一覧ファイル "));
+  PipedProgram session(folder.path(), windowsProgram());
+  ASSERT_TRUE(session.waitFor(cp932("ファイル名一覧ファイル ")));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // inside its read by now
-  session.interrupt();
-  ASSERT_TRUE(session.waitFor("任意のキーを押してください"));
-  session.type("k");
+  session.sendSignal(SIGINT);
+  ASSERT_TRUE(session.waitFor(cp932("任意のキーを押してください")));
+  session.type(cp932("k"));
   EXPECT_EQ(session.finish(), 130);
-  EXPECT_EQ(utf8(session.output),
+  EXPECT_EQ(utf8(session.screen()),
             "(1)ファイル名を指定  [9]ファイル名一覧ファイル \n中断しました KUWAKE[200行] \n"
             "任意のキーを押してください\n");
   EXPECT_TRUE(reportFilesIn(folder.path()).empty());
@@ -383,14 +327,14 @@ TEST(WindowsProgram, CtrlCDuringARunKeepsWholeRecordsAndTheMark) {
   writeBytes(input / "big.csv", generatedCorpus(1'500'000));
   TempFolder folder;
   fs::copy(input.path(), folder.path(), fs::copy_options::recursive);
-  WinePipeSession session(folder.path());
-  session.type("1\nbig.csv\n");
-  ASSERT_TRUE(session.waitFor("big.csv 変換中."));
-  session.interrupt();
-  ASSERT_TRUE(session.waitFor("任意のキーを押してください"));
-  session.type("k");
+  PipedProgram session(folder.path(), windowsProgram());
+  session.type(cp932("1\nbig.csv\n"));
+  ASSERT_TRUE(session.waitFor(cp932("big.csv 変換中.")));
+  session.sendSignal(SIGINT);
+  ASSERT_TRUE(session.waitFor(cp932("任意のキーを押してください")));
+  session.type(cp932("k"));
   EXPECT_EQ(session.finish(), 130);
-  EXPECT_NE(utf8(session.output).find("中断しました KUWAKE[430行] "), std::string::npos);
+  EXPECT_NE(utf8(session.screen()).find("中断しました KUWAKE[430行] "), std::string::npos);
 
   // What was written is a whole-record beginning of the full conversion, then 0x1A.
   const std::string part = readBytes(folder / "big_NEW.csv");
