@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "services/cp932_unicode.h"
-#include "services/source_form.h"
-#include "services/text_file.h"
-#include "services/utf8_record.h"
+#include "services/text/cp932_unicode.h"
+#include "services/text/source_form.h"
+#include "services/files/text_file.h"
+#include "services/text/utf8_record.h"
 
 namespace {
 

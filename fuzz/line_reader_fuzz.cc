@@ -16,7 +16,7 @@
 
 #include "fuzz_support.h"
 #include "services/failure.h"
-#include "services/text_file.h"
+#include "services/files/text_file.h"
 
 namespace {
 

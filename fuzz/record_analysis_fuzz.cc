@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "services/byte_text.h"
-#include "services/text_edit.h"
+#include "services/text/byte_text.h"
+#include "services/text/text_edit.h"
 #include "ward/record_edits.h"
 #include "ward/city_words.h"
 #include "ward/conversion_table.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "services/byte_text.h"
-#include "services/source_form.h"
-#include "services/utf8_record.h"
-#include "services/utf8_sequence.h"
-#include "services/utf8_validator.h"
+#include "services/text/byte_text.h"
+#include "services/text/source_form.h"
+#include "services/text/utf8_record.h"
+#include "services/text/utf8_sequence.h"
+#include "services/text/utf8_validator.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "ward/city_words.h"
 
 namespace kuwake::tools {

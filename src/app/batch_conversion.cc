@@ -8,8 +8,8 @@
 #include "run/conversion_run.h"
 #include "run/run_counters.h"
 #include "services/location.h"
-#include "services/signals.h"
-#include "services/text_file.h"
+#include "services/process/signals.h"
+#include "services/files/text_file.h"
 
 namespace kuwake::app {
 

@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/exit_status.h"
-#include "services/console.h"
+#include "services/console/console.h"
 
 namespace kuwake::app {
 

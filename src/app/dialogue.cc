@@ -9,12 +9,12 @@
 #include "run/conversion_table_file.h"
 #include "run/form_notice.h"
 #include "run/run_counters.h"
-#include "services/byte_text.h"
-#include "services/error_report.h"
+#include "services/text/byte_text.h"
+#include "app/error_report.h"
 #include "services/location.h"
-#include "services/signals.h"
-#include "services/text_file.h"
-#include "services/utf8_record.h"
+#include "services/process/signals.h"
+#include "services/files/text_file.h"
+#include "services/text/utf8_record.h"
 
 namespace kuwake::app {
 namespace {

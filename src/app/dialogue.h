@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/exit_status.h"
-#include "services/console.h"
+#include "services/console/console.h"
 
 namespace kuwake::app {
 

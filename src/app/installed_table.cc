@@ -1,7 +1,7 @@
 #include "app/installed_table.h"
 
 #include "services/location.h"
-#include "services/text_file.h"
+#include "services/files/text_file.h"
 #include "run/conversion_table_file.h"
 
 namespace kuwake::app {

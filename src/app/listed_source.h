@@ -6,7 +6,7 @@
 
 #include "run/conversion_run.h"
 #include "run/run_counters.h"
-#include "services/text_file.h"
+#include "services/files/text_file.h"
 
 namespace kuwake::app {
 

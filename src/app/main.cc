@@ -12,13 +12,13 @@
 #include "app/exit_status.h"
 #include "app/installed_table.h"
 #include "app/usage.h"
-#include "services/command_arguments.h"
-#include "services/console.h"
-#include "services/error_report.h"
+#include "services/process/command_arguments.h"
+#include "services/console/console.h"
+#include "app/error_report.h"
 #include "services/failure.h"
 #include "services/location.h"
-#include "services/signals.h"
-#include "services/standard_streams.h"
+#include "services/process/signals.h"
+#include "services/process/standard_streams.h"
 
 namespace {
 

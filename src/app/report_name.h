@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "services/clock.h"
+#include "services/process/clock.h"
 
 namespace kuwake::app {
 

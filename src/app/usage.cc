@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/locale_codec.h"
+#include "services/process/locale_codec.h"
 
 namespace kuwake::app {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "services/console.h"
+#include "services/console/console.h"
 
 namespace kuwake::app {
 

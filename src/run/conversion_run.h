@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "run/run_counters.h"
-#include "services/console.h"
-#include "services/text_file.h"
+#include "services/console/console.h"
+#include "services/files/text_file.h"
 #include "ward/record_analysis.h"
 
 namespace kuwake::run {

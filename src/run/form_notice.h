@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/source_form.h"
+#include "services/text/source_form.h"
 
 namespace kuwake::run {
 

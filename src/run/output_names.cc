@@ -1,6 +1,6 @@
 #include "run/output_names.h"
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 
 namespace kuwake::run {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "ward/city_words.h"
 
 namespace kuwake::ward {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "ward/city_words.h"
 
 namespace kuwake::ward {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "ward/address_characters.h"
 #include "ward/city_words.h"
 #include "ward/present_ward.h"

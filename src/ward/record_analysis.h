@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"
 #include "ward/town_lookup.h"

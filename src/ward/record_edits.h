@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "services/text_edit.h"
+#include "services/text/text_edit.h"
 #include "ward/record_analysis.h"
 
 namespace kuwake::ward {

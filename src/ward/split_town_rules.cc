@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "ward/address_characters.h"
 #include "ward/ward_names.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "ward/address_characters.h"
 #include "ward/city_words.h"
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 
 namespace kuwake::ward {
 namespace {

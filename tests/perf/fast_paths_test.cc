@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "support/cp932.h"
 #include "ward/address_characters.h"
 #include "ward/city_words.h"

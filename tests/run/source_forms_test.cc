@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/cp932_unicode.h"
+#include "services/text/cp932_unicode.h"
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "support/cp932.h"
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"

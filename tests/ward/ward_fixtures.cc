@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/byte_text.h"
+#include "services/text/byte_text.h"
 #include "services/failure.h"
 #include "support/cp932.h"
 #include "ward/city_words.h"

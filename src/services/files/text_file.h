@@ -1,0 +1,183 @@
+// Sequential text files. InputFile splits a file into record lines (a line ends at CR, an
+// LF right after the CR belongs to it, a lone LF is an ordinary byte, a 0x1A that is the
+// file's last byte is no data); a source whose form it recognises may have every LF end a
+// line instead. OutputFile writes buffered and adds the single closing 0x1A when it is
+// closed; its destructor does the same on every way out, so what was written before an end
+// stays in the file, cut back to whole lines when a write failed. Failures raise Failure
+// with the file's name.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "services/text/byte_text.h"
+#include "services/text/source_form.h"
+#include "services/files/system_file.h"
+
+namespace kuwake::services {
+
+// The longest line a file may hold; a longer one is error 15.
+inline constexpr std::size_t kMaxLineBytes = 32767;
+
+// A pattern that the line reader looks for in the same pass over a line's bytes that finds
+// the line's end. It holds 1 to kMaxBytes bytes, which the pass may compare past the bytes
+// read, and no CR or LF, so that a copy that starts before the line's end ends before it
+// too; any other pattern is error 5.
+class LinePattern {
+ public:
+  static constexpr std::size_t kMaxBytes = 16;
+  explicit LinePattern(std::string_view pattern);
+  [[nodiscard]] std::string_view bytes() const { return bytes_; }
+
+ private:
+  std::string_view bytes_;
+};
+
+class InputFile {
+ public:
+  // An existing file, read from its start (missing: 63; bad name: 55).
+  [[nodiscard]] static InputFile openForInput(std::string_view name);
+
+  InputFile(InputFile&&) noexcept;
+  InputFile& operator=(InputFile&&) noexcept;
+  ~InputFile();
+
+  // The form of the file, from its first bytes (all of them for UTF-8 without a byte-order
+  // mark); from then on lines end as the form says and a UTF-8 byte-order mark is no data.
+  // REQUIRES: nothing has been read yet.
+  [[nodiscard]] SourceForm recogniseForm();
+  // Whether the file's last byte is 0x1A; known once recogniseForm has run.
+  [[nodiscard]] bool endsWithMark() const { return endsWithMark_; }
+
+  // True when nothing remains, or only one 0x1A byte.
+  [[nodiscard]] bool atEndOfFile();
+  // The next line without its terminator, as a view into the file's buffer that holds
+  // until the next read. Reading at the end of the file is error 54; a line over
+  // kMaxLineBytes is error 15.
+  [[nodiscard]] std::string_view readRecordView() {
+    if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
+    return readRecordViewFromFile();
+  }
+  // As readRecordView, and where pattern stands in the line.
+  [[nodiscard]] std::string_view readRecordViewFinding(const LinePattern& pattern,
+                                                       PatternCopies& copies);
+  // As readRecordView, copied into line (whose storage is reused).
+  void readRecordLine(std::string& line);
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  InputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer);
+  // Makes at least count bytes available from pos_, unless the file ends first; the bytes
+  // available. Asked for every record, so the usual answer, "already buffered", is inline.
+  [[nodiscard]] std::size_t available(std::size_t count) {
+    if (end_ - pos_ >= count || eof_) return end_ - pos_;
+    return refill(count);
+  }
+  [[nodiscard]] std::size_t refill(std::size_t count);
+  // The next line when its CR and the byte after it are both buffered, as they are for
+  // nearly every line; none otherwise. Before the end of the file the last byte buffered
+  // cannot end a line: whether an LF follows a CR shows only with the next byte.
+  [[nodiscard]] std::optional<std::string_view> takeBufferedLine() {
+    const std::size_t left = end_ - pos_;
+    if (left < 2) return std::nullopt;
+    const char* start = buffer_.get() + pos_;
+    const void* end = std::memchr(start, lineEnd_, left - 1);
+    if (end == nullptr) return std::nullopt;
+    return takeLine(static_cast<std::size_t>(static_cast<const char*>(end) - start));
+  }
+  // The line of length bytes at pos_, ended by a CR whose next byte is buffered too, or by
+  // an LF.
+  [[nodiscard]] std::string_view takeLine(std::size_t length) {
+    if (length > kMaxLineBytes) failLineTooLong();
+    const char* start = buffer_.get() + pos_;
+    pos_ += length + (lineEnd_ == '\r' && start[length + 1] == '\n' ? 2 : 1);
+    return std::string_view(start, length);
+  }
+  // The lines that takeBufferedLine leaves: the last of the file, and those that run past
+  // the buffered bytes.
+  [[nodiscard]] std::string_view readRecordViewFromFile();
+  [[noreturn]] void failLineTooLong() const;
+
+  SystemFile file_;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+  char lineEnd_ = '\r';  // the byte that ends a line
+  bool endsWithMark_ = false;
+};
+
+// The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF) and
+// whether it closes with 0x1A.
+struct OutputForm {
+  std::string_view start;
+  LineEnd lineEnd = LineEnd::kCr;
+  bool closingMark = true;
+};
+
+class OutputFile {
+ public:
+  // A new file holding form.start; an existing name (a link included) is error 64. Never
+  // follows a link.
+  [[nodiscard]] static OutputFile openForOutput(std::string_view name,
+                                                const OutputForm& form = {});
+  // Removes whatever stands at name (a missing name is fine; a link is removed, never
+  // followed) and creates it anew with openForOutput. A plain file that may not be
+  // written, or that is open as an InputFile, is error 75 and stays as it is.
+  [[nodiscard]] static OutputFile replace(std::string_view name, const OutputForm& form = {});
+
+  OutputFile(OutputFile&&) noexcept;
+  OutputFile& operator=(OutputFile&&) noexcept;
+  // Closes as close() does, but silently: it runs while a failure or a signal ends the program.
+  ~OutputFile();
+
+  // The text, then the line end of the file's form (CR LF unless set). The file only ever
+  // holds whole lines, then at most one 0x1A.
+  void writeLine(std::string_view text);
+  // Writes every buffered line out.
+  void flush();
+  // Writes the closing 0x1A (unless the form has none), flushes and closes. Closing a
+  // closed file does nothing.
+  void close();
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer,
+             const OutputForm& form);
+  // Writes the buffer out; returns 0 or the error code of the failed write.
+  [[nodiscard]] int drain() noexcept;
+  // A line longer than the buffer, written straight to the file.
+  void writeLongLine(std::string_view text);
+  void queueMark();
+  // The end on every way out: what is buffered and the mark when they can be written;
+  // otherwise the file is cut back to its last whole line and takes the mark there.
+  void finish() noexcept;
+
+  SystemFile file_;
+  std::string name_;
+  std::unique_ptr<char[]> buffer_;  // whole lines, the first starting at written_
+  std::size_t used_ = 0;
+  std::size_t written_ = 0;     // bytes in the file
+  std::size_t wholeBytes_ = 0;  // of those, the bytes of whole lines
+  bool markQueued_ = false;
+  // CR LF, or its LF alone: a line ends in the last lineEndBytes_ of them.
+  std::size_t lineEndBytes_ = 2;
+  bool closingMark_ = true;
+};
+
+// "*" or "?" in the name is error 55; an empty name or one that cannot be expressed on
+// this system is missing.
+[[nodiscard]] FileLookup lookUpFile(std::string_view name);
+
+// True only for an existing plain file; false for a missing name or one that names
+// something else. A refused look-up raises its error.
+[[nodiscard]] bool fileExists(std::string_view name);
+
+}  // namespace kuwake::services

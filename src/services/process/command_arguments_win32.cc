@@ -1,0 +1,20 @@
+#include "services/process/command_arguments.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "services/process/wide_text.h"
+
+namespace kuwake::services {
+
+std::vector<std::string> commandArguments(int, char*[]) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  if (wide == nullptr) return arguments;
+  for (int k = 1; k < count; ++k) arguments.push_back(cp932FromTyped(wide[k]));
+  LocalFree(wide);
+  return arguments;
+}
+
+}  // namespace kuwake::services

@@ -1,0 +1,71 @@
+#include "services/text/utf8_record.h"
+
+#include "services/text/byte_text.h"
+#include "services/text/cp932_unicode.h"
+#include "services/text/utf8_sequence.h"
+
+namespace kuwake::services {
+namespace {
+
+// The UTF-8 form of CP932 text; a byte that is no CP932 character becomes U+FFFD.
+void appendDecoded(std::string& out, std::string_view cp932, const Cp932Unicode& tables) {
+  for (std::size_t k = 0; k < cp932.size();) {
+    const std::size_t length = characterLength(cp932, k);
+    auto code = static_cast<Cp932Code>(static_cast<unsigned char>(cp932[k]));
+    if (length == 2) code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[k + 1]));
+    appendUtf8(out, tables.unicodeOf(code).value_or(U'\uFFFD'));
+    k += length;
+  }
+}
+
+}  // namespace
+
+void Utf8Record::assign(std::string_view utf8) {
+  const Cp932Unicode& tables = Cp932Unicode::tables();
+  utf8_.assign(utf8);
+  // No character takes more bytes in CP932 than in UTF-8: sized once, cut to fit after.
+  cp932_.resize(utf8.size());
+  utf8Offsets_.resize(utf8.size() + 1);
+  char* cp932 = cp932_.data();
+  std::uint32_t* offsets = utf8Offsets_.data();
+  std::size_t length = 0;
+  // A local, not the member: stores through char pointers would make the compiler store and
+  // load the member at every character.
+  bool allInCp932 = true;
+  for (std::size_t k = 0; k < utf8.size();) {
+    const auto offset = static_cast<std::uint32_t>(k);
+    // The digits, separators and other ASCII of an address without the general decoding.
+    const auto first = static_cast<unsigned char>(utf8[k]);
+    const std::optional<Utf8Character> character =
+        first < 0x80 ? Utf8Character{first, 1} : utf8CharacterAt(utf8, k);
+    const std::optional<Cp932Code> code =
+        character ? tables.cp932Of(character->codePoint) : std::nullopt;
+    if (code && *code > 0xFF) {
+      cp932[length] = static_cast<char>(*code >> 8);
+      offsets[length++] = offset;
+      cp932[length] = static_cast<char>(*code & 0xFF);
+    } else {
+      cp932[length] = code ? static_cast<char>(*code) : kNoCp932StandIn;
+      allInCp932 = allInCp932 && code.has_value();
+    }
+    offsets[length++] = offset;
+    k += character ? character->length : 1;
+  }
+  offsets[length] = static_cast<std::uint32_t>(utf8.size());
+  allInCp932_ = allInCp932;
+  cp932_.resize(length);
+  utf8Offsets_.resize(length + 1);
+}
+
+void Utf8Record::appendEdited(std::string& out, std::span<const TextEdit> edits) const {
+  const Cp932Unicode& tables = Cp932Unicode::tables();
+  std::size_t kept = 0;  // the CP932 offset up to which the record is written
+  for (const TextEdit& edit : edits) {
+    out.append(utf8_, utf8Offsets_[kept], utf8Offsets_[edit.offset] - utf8Offsets_[kept]);
+    appendDecoded(out, edit.inserted, tables);
+    kept = edit.offset + edit.removed;
+  }
+  out.append(utf8_, utf8Offsets_[kept], std::string::npos);
+}
+
+}  // namespace kuwake::services

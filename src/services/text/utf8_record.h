@@ -1,0 +1,49 @@
+// Utf8Record: a record of a UTF-8 file seen as CP932, so that the analysis, which speaks
+// CP932, decides for it as it would for the same record in CP932; and the analysis's edits
+// made to the original UTF-8 bytes, every byte outside them kept as it was (〜 U+301C stays
+// U+301C, though CP932 would give it back as U+FF5E).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/text/text_edit.h"
+
+namespace kuwake::services {
+
+// What a character with no CP932 form (𠮷, an emoji) and each byte that is not UTF-8 are
+// in the CP932 view: a CR. Every table line ends at a CR, so no table entry holds one, and
+// no word the analysis looks for does; as a one-byte character that is neither a digit nor
+// a separator it cuts nothing short. (A CR of the record itself, which only a file with LF
+// line ends can hold, stays a CR.)
+inline constexpr char kNoCp932StandIn = '\r';
+
+class Utf8Record {
+ public:
+  // Takes a record; the storage of the last one is reused.
+  void assign(std::string_view utf8);
+
+  // The record in CP932: each character as CP932 writes it, or the stand-in.
+  [[nodiscard]] const std::string& cp932() const { return cp932_; }
+  // Whether every character had a CP932 form: no stand-in in cp932().
+  [[nodiscard]] bool allInCp932() const { return allInCp932_; }
+
+  // Appends to out the record with the edits made, in UTF-8: the bytes of the record around
+  // the edits as they came, each inserted text in UTF-8.
+  // REQUIRES: the edits are in order, do not overlap, and begin and end at character
+  // boundaries of cp932() (as edits behind a 堺市 found in it always do).
+  void appendEdited(std::string& out, std::span<const TextEdit> edits) const;
+
+ private:
+  std::string utf8_;
+  std::string cp932_;
+  bool allInCp932_ = true;
+  // For each byte of cp932_, and one past its end: where its character begins in utf8_.
+  std::vector<std::uint32_t> utf8Offsets_;
+};
+
+}  // namespace kuwake::services

@@ -1,0 +1,111 @@
+#include "services/text/utf8_validator.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "services/text/byte_blocks.h"
+#include "services/text/utf8_sequence.h"
+
+namespace kuwake::services {
+namespace {
+
+using ByteBlock = unsigned char __attribute__((vector_size(kBlockBytes)));
+
+ByteBlock loadBytes(const char* at) {
+  ByteBlock block;
+  std::memcpy(&block, at, sizeof block);
+  return block;
+}
+
+// The sixteen bytes from at, checked with the three before them, which must be readable
+// and end no sequence early (the sequences before at are whole or run on into the block).
+// A byte is a continuation exactly when one lead before it reaches it: the byte before
+// leads two or more, the one before that three or more, the one before that four. Then
+// the bytes no sequence may hold, and the second bytes that the leads E0, ED, F0 and F4
+// narrow down.
+bool blockIsUtf8(const char* at) {
+  const ByteBlock bytes = loadBytes(at);
+  const ByteBlock back1 = loadBytes(at - 1);
+  const ByteBlock back2 = loadBytes(at - 2);
+  const ByteBlock back3 = loadBytes(at - 3);
+  // Masks and equality only: the machine compares bytes as signed, if at all.
+  const BlockMask continuation = (bytes & 0xC0) == 0x80;
+  const BlockMask reached =
+      ((back1 & 0xC0) == 0xC0) + ((back2 & 0xE0) == 0xE0) + ((back3 & 0xF0) == 0xF0);
+  // C0 and C1 lead only overlong forms; F5 to FF lead nothing; F8 to FF begin with 11111.
+  const BlockMask neverUsed = ((bytes & 0xFE) == 0xC0) | ((bytes & 0xF8) == 0xF8) |
+                              (bytes == 0xF5) | (bytes == 0xF6) | (bytes == 0xF7);
+  // Past the structure check the byte after E0, ED, F0 or F4 is a continuation byte, 80 to
+  // BF: bit 5 tells 80-9F from A0-BF, bits 4 and 5 tell 80-8F from 90-BF.
+  const BlockMask narrowed = ((back1 == 0xE0) & ((bytes & 0x20) == 0)) |
+                             ((back1 == 0xED) & ((bytes & 0x20) != 0)) |
+                             ((back1 == 0xF0) & ((bytes & 0x30) == 0)) |
+                             ((back1 == 0xF4) & ((bytes & 0x30) != 0));
+  return bitsOf((reached != continuation) | neverUsed | narrowed) == 0;
+}
+
+unsigned highBytesOf(const char* at) { return bitsOf(loadBlock(at) < 0); }
+
+}  // namespace
+
+bool Utf8Validator::feed(std::string_view piece) {
+  if (failed_) return false;
+  const char* const begin = piece.data();
+  const char* const end = begin + piece.size();
+  const char* at = begin;
+  // Byte by byte until the blocks can look three bytes back within the piece.
+  while (at != end && (pending_ != 0 || at - begin < 3)) {
+    if (!takeByte(static_cast<unsigned char>(*at++))) return false;
+  }
+  if (end - at >= static_cast<std::ptrdiff_t>(kBlockBytes)) {
+    // Locals, not members: the compiler cannot keep a member in a register across loads
+    // through a char pointer.
+    unsigned highBytes = 0;
+    for (; end - at >= static_cast<std::ptrdiff_t>(kBlockBytes); at += kBlockBytes) {
+      if (!blockIsUtf8(at)) {
+        failed_ = true;
+        return false;
+      }
+      highBytes |= highBytesOf(at);
+    }
+    sawMultiByte_ = sawMultiByte_ || highBytes != 0;
+    // A sequence that the last block began and the rest of the piece ends is read anew.
+    for (std::ptrdiff_t back = 1; back <= 3; ++back) {
+      const auto byte = static_cast<unsigned char>(at[-back]);
+      if ((byte & 0xC0) == 0x80) continue;
+      if (utf8Lead(byte).length > back) at -= back;
+      break;
+    }
+  }
+  while (at != end) {
+    if (!takeByte(static_cast<unsigned char>(*at++))) return false;
+  }
+  return true;
+}
+
+bool Utf8Validator::takeByte(unsigned char byte) {
+  if (pending_ == 0) {
+    if (byte < 0x80) return true;
+    const Utf8Lead lead = utf8Lead(byte);
+    if (lead.length == 0) {
+      failed_ = true;
+      return false;
+    }
+    sawMultiByte_ = true;
+    pending_ = static_cast<std::uint8_t>(lead.length - 1);
+    nextLow_ = lead.secondLow;
+    nextHigh_ = lead.secondHigh;
+    return true;
+  }
+  if (byte < nextLow_ || byte > nextHigh_) {
+    failed_ = true;
+    return false;
+  }
+  --pending_;
+  nextLow_ = 0x80;
+  nextHigh_ = 0xBF;
+  return true;
+}
+
+}  // namespace kuwake::services

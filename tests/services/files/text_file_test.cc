@@ -1,0 +1,206 @@
+#include "services/files/text_file.h"
+
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "services/failure.h"
+#include "support/temp_folder.h"
+
+namespace kuwake::services {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+std::vector<std::string> readAllLines(const std::filesystem::path& file) {
+  InputFile input = InputFile::openForInput(file.string());
+  std::vector<std::string> lines;
+  std::string line;
+  while (!input.atEndOfFile()) {
+    input.readRecordLine(line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int failureCode(const auto& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+TEST(ReadRecordLine, SplitsLinesByTheRecordRules) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb\r\n", {"a\nb"}},                  // a lone LF is an ordinary byte
+      {"x\r", {"x"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"abc\x1A", {"abc"}},                    // a final 0x1A is no data
+      {"\x1A", {}},
+      {"a\r\n\x1A", {"a"}},
+      {"a\x1A\x1A", {"a\x1A"}},                // only the very last one
+      {"a\x1A" "b\r\n", {"a\x1A" "b"}},
+      {"a\0b\r\n"s, {"a\0b"s}},                // a NUL is kept like any byte
+      {"", {}},
+      {"last", {"last"}},
+      {"\r\n\r\n", {"", ""}},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    writeBytes(folder / "f", c.bytes);
+    EXPECT_EQ(readAllLines(folder / "f"), c.lines) << "bytes [" << c.bytes << "]";
+  }
+}
+
+TEST(ReadRecordLine, FailsPastTheEndAndOnOverlongLines) {
+  TempFolder folder;
+  writeBytes(folder / "empty", "");
+  writeBytes(folder / "mark", "\x1A");
+  writeBytes(folder / "max", std::string(kMaxLineBytes, 'a') + "\r\n");
+  writeBytes(folder / "maxMark", std::string(kMaxLineBytes, 'a') + "\x1A");
+  writeBytes(folder / "over", std::string(kMaxLineBytes + 1, 'a') + "\r\n");
+  std::string line;
+  auto read = [&](const char* name) {
+    return failureCode([&] {
+      InputFile input = InputFile::openForInput((folder / name).string());
+      input.readRecordLine(line);
+    });
+  };
+  EXPECT_EQ(read("empty"), 54);
+  EXPECT_EQ(read("mark"), 0);  // one empty line: the mark is the file's last byte
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(read("max"), 0);
+  EXPECT_EQ(line.size(), kMaxLineBytes);
+  EXPECT_EQ(read("maxMark"), 0);
+  EXPECT_EQ(read("over"), 15);
+  EXPECT_EQ(failureCode([&] { (void)InputFile::openForInput((folder / "missing").string()); }), 63);
+}
+
+TEST(LinePattern, TakesOneToSixteenBytesWithoutACr) {
+  for (const std::string_view bad : {std::string_view(""), std::string_view("a\rb"),
+                                     std::string_view("0123456789abcdefg")}) {
+    EXPECT_EQ(failureCode([&] { (void)LinePattern(bad); }), 5) << bad;
+  }
+  EXPECT_EQ(LinePattern("0123456789abcdef").bytes(), "0123456789abcdef");
+}
+
+// The lines read as the conversion run reads them, looking for pattern, with the copies
+// found checked against a plain search of each line.
+std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
+                                             std::string_view pattern) {
+  InputFile input = InputFile::openForInput(file.string());
+  const LinePattern linePattern(pattern);
+  std::vector<std::string> lines;
+  while (!input.atEndOfFile()) {
+    PatternCopies copies;
+    const std::string line(input.readRecordViewFinding(linePattern, copies));
+    const std::size_t first = line.find(pattern);
+    EXPECT_EQ(copies.first, first) << "line " << lines.size();
+    EXPECT_EQ(copies.more, first != std::string::npos &&
+                               line.find(pattern, first + 1) != std::string::npos)
+        << "line " << lines.size();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(ReadRecordLine, LinesAcrossReadBlocksMatchAPlainSplit) {
+  // Terminators, LFs and 0x1A bytes land on every offset of the reader's blocks and of its
+  // sixteen-byte scans, and so do the bytes of the patterns looked for.
+  std::mt19937 random(7);
+  std::string bytes;
+  std::vector<std::string> expected;
+  const char alphabet[] = {'a', '\n', '\x1A', '\x8D', '\0', '\xE4', '\x8E', 's'};
+  bool afterLoneCr = false;
+  while (bytes.size() < 3'000'000) {
+    std::string line(random() % 300, 'a');
+    for (char& byte : line) byte = alphabet[random() % sizeof alphabet];
+    // An LF right after a lone CR would belong to that CR's terminator.
+    if (afterLoneCr && !line.empty() && line.front() == '\n') line.front() = 'a';
+    expected.push_back(line);
+    afterLoneCr = random() % 2 == 0;
+    bytes += line + (afterLoneCr ? "\r" : "\r\n");
+  }
+  bytes += "\x1A";
+  TempFolder folder;
+  writeBytes(folder / "big", bytes);
+  EXPECT_EQ(readAllLines(folder / "big"), expected);
+  for (const std::string_view pattern : {"\x8D\xE4\x8E\x73", "s\x8D", "a"}) {
+    EXPECT_EQ(readAllLinesFinding(folder / "big", pattern), expected);
+  }
+}
+
+// The reader fills 256 KiB at a time. Lines whose CR or LF is the last byte of a fill or
+// the first of the next, and a last line without CR read after a fill full of CRs.
+TEST(ReadRecordLine, LinesAtTheEndOfAFillMatchAPlainSplit) {
+  constexpr std::size_t kFill = 256 * 1024;
+  TempFolder folder;
+  for (std::size_t crAt = kFill - 3; crAt <= kFill + 1; ++crAt) {
+    std::vector<std::string> expected;
+    std::string bytes;
+    while (bytes.size() + 1000 < crAt) {
+      expected.push_back(std::string(997, 'a') + "\x8D\xE4\x8E\x73");
+      bytes += expected.back() + "\r\n";
+    }
+    expected.push_back(std::string(crAt - bytes.size(), 'b'));
+    bytes += expected.back() + "\r\n";
+    expected.push_back("tail");
+    bytes += expected.back();
+    writeBytes(folder / "f", bytes);
+    EXPECT_EQ(readAllLines(folder / "f"), expected) << "CR at " << crAt;
+    EXPECT_EQ(readAllLinesFinding(folder / "f", "\x8D\xE4\x8E\x73"), expected) << "CR at " << crAt;
+  }
+}
+
+TEST(OutputFile, WritesLinesAndOneClosingMark) {
+  TempFolder folder;
+  const std::string name = (folder / "out").string();
+  {
+    OutputFile out = OutputFile::openForOutput(name);
+    out.writeLine("a");
+    out.writeLine("b");
+    out.close();
+    out.close();  // closing twice is no error and adds nothing
+  }
+  EXPECT_EQ(readBytes(name), "a\r\nb\r\n\x1A");
+  {
+    OutputFile out = OutputFile::replace(name);
+    out.writeLine(std::string(300'000, 'x'));
+  }  // an end without close() still leaves every byte and the mark
+  EXPECT_EQ(readBytes(name), std::string(300'000, 'x') + "\r\n\x1A");
+}
+
+TEST(FileNames, BadNamesAndMissingFolders) {
+  TempFolder folder;
+  const testing::CurrentFolder inside(folder.path());
+  writeBytes("plain", "");
+  std::filesystem::create_directory("dir");
+  EXPECT_TRUE(fileExists("plain"));
+  EXPECT_FALSE(fileExists("dir"));
+  EXPECT_FALSE(fileExists(""));
+  EXPECT_FALSE(fileExists("missing"));
+  EXPECT_FALSE(fileExists(std::string("plain\0x", 7)));  // a NUL names no file
+  EXPECT_EQ(failureCode([] { (void)fileExists("a*"); }), 55);
+  EXPECT_EQ(failureCode([] { (void)fileExists("a?"); }), 55);
+  EXPECT_EQ(failureCode([] { (void)OutputFile::replace("nofolder/out"); }), 63);
+  // 260 bytes is the longest name; components stay below the system's own limit.
+  const std::string folder128 = "d/" + std::string(128, 'f');
+  std::filesystem::create_directories(folder128);
+  const std::string name260 = folder128 + "/" + std::string(129, 'n');
+  ASSERT_EQ(name260.size(), 260u);
+  EXPECT_EQ(failureCode([&] { OutputFile::openForOutput(name260).close(); }), 0);
+  EXPECT_EQ(failureCode([&] { (void)OutputFile::openForOutput(name260 + "n"); }), 55);
+}
+
+}  // namespace
+}  // namespace kuwake::services

@@ -1,0 +1,48 @@
+#include "services/text/number_text.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "run/run_counters.h"
+
+namespace kuwake::services {
+namespace {
+
+TEST(FormatNumber, SignDigitsAndTrailingBlank) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, " 0 "},
+      {7, " 7 "},
+      {120, " 120 "},
+      {999999, " 999999 "},
+      {1000000, " 1E+06 "},
+      {1234567, " 1.23457E+06 "},
+      {1234565, " 1.23457E+06 "},  // the seventh digit 5 rounds up, not to even
+      {999999.7, " 1E+06 "},       // the carry raises the exponent
+      {1234.5, " 1234.5 "},
+      {-5, "-5 "},
+      {0.5, " .5 "},
+      {0.001234, " .001234 "},
+      {0.0001234, " 1.234E-04 "},
+      {16777216, " 1.67772E+07 "},
+      {25, " 25 "},
+      {1e100, " 1E+100 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
+}
+
+TEST(FormatNumber, ExactCountsBeyondSinglePrecision) {
+  // The seventh digit is a 5 that rounds up; in single precision the value is 1000004992,
+  // whose seventh digit rounds down to " 1E+09 ".
+  EXPECT_EQ(formatNumber(1000005000.0), " 1.00001E+09 ");
+  // The running totals go past 2^32: a 32-bit count would have wrapped round to 1.
+  run::RunCounters counters;
+  counters.total = (std::uint64_t{1} << 32) + 1;
+  EXPECT_EQ(formatNumber(static_cast<double>(counters.total)), " 4.29497E+09 ");
+}
+
+}  // namespace
+}  // namespace kuwake::services
