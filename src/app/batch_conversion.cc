@@ -28,15 +28,22 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
   run::ConversionRun conversionRun(console, errors, tables.analysis());
   // The names on the command line are the list: the same step as the lines of a list file.
   step.moveTo(Location::kListReading);
-  // A source missing or refused (UTF-16, said by the run) leaves the batch incomplete.
+  // A source missing, refused (UTF-16, said by the run) or with a name CP932 cannot hold
+  // leaves the batch incomplete.
   bool allConverted = true;
-  for (const std::string& sourceName : commandLine.sourceNames) {
+  for (const services::TypedText& sourceName : commandLine.sourceNames) {
     services::checkSignals();
-    const ListedOutcome outcome = convertListedSource(conversionRun, sourceName, report, counters);
+    // A name CP932 cannot hold would name another file: it is said and passed over.
+    const ListedOutcome outcome =
+        sourceName.expressible
+            ? convertListedSource(conversionRun, sourceName.text, report, counters)
+            : ListedOutcome::kMissing;
     allConverted = allConverted && outcome == ListedOutcome::kConverted;
     if (outcome == ListedOutcome::kMissing) {
       console.flush();  // keeps the two streams in order on one terminal
-      errors.printLine("変換元ファイルが見つかりません: " + sourceName);
+      errors.printLine((sourceName.expressible ? "変換元ファイルが見つかりません: "
+                                               : "変換元ファイル名に Shift_JIS にない文字があります: ") +
+                       sourceName.text.bytes());
       errors.flush();
     }
   }

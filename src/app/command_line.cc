@@ -6,6 +6,9 @@ namespace kuwake::app {
 namespace {
 
 constexpr std::string_view kTableOption = "--table";
+constexpr std::string_view kInexpressibleTable =
+    "テーブルのファイル名に Shift_JIS にない文字があります (a table name with a character "
+    "Shift_JIS lacks): ";
 
 CommandLine usageError(std::string_view problem, std::string_view argument) {
   CommandLine wrong;
@@ -16,13 +19,13 @@ CommandLine usageError(std::string_view problem, std::string_view argument) {
 
 }  // namespace
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+CommandLine readCommandLine(const std::vector<services::TypedText>& arguments) {
   CommandLine commandLine;
   if (arguments.empty()) return commandLine;
   commandLine.tableName = run::kConversionTableFileName;
   std::size_t next = 0;
   while (next < arguments.size()) {
-    const std::string_view argument = arguments[next];
+    const std::string_view argument = arguments[next].text.bytes();
     if (argument == "--") {
       ++next;
       break;
@@ -41,9 +44,13 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
       if (next == arguments.size()) {
         return usageError("テーブルのファイル名がありません (no table name after): ", argument);
       }
-      commandLine.tableName = arguments[next++];
+      const services::TypedText& tableName = arguments[next++];
+      if (!tableName.expressible) return usageError(kInexpressibleTable, tableName.text.bytes());
+      commandLine.tableName = tableName.text;
     } else if (argument.starts_with("--table=")) {
-      commandLine.tableName = std::string(argument.substr(kTableOption.size() + 1));
+      const std::string_view name = argument.substr(kTableOption.size() + 1);
+      if (!arguments[next - 1].expressible) return usageError(kInexpressibleTable, name);
+      commandLine.tableName = arguments[next - 1].text.part(kTableOption.size() + 1);
     } else {
       return usageError("不明なオプションです (unknown option): ", argument);
     }

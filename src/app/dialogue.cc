@@ -14,7 +14,7 @@
 #include "services/location.h"
 #include "services/process/signals.h"
 #include "services/files/text_file.h"
-#include "services/text/utf8_record.h"
+#include "services/text/utf8_name.h"
 
 namespace kuwake::app {
 namespace {
@@ -26,37 +26,37 @@ constexpr std::string_view kModePrompt = "(1)ファイル名を指定  [9]ファ
 constexpr std::string_view kSourceNamePrompt = "変換元ファイル名=";
 constexpr std::string_view kListNamePrompt = "ファイル名一覧ファイル名=";
 
-// Asks until an existing file is named; no message, no limit.
-std::string askForExistingFile(services::Console& console, std::string_view prompt) {
+// Asks until an existing file is named; no message, no limit. The name as the system
+// spells the file found.
+services::FileName askForExistingFile(services::Console& console, std::string_view prompt) {
   for (;;) {
-    std::string name = console.readConsoleLine(prompt);
-    if (services::fileExists(name)) return name;
+    if (std::optional<services::FileName> found =
+            services::existingFile(console.readConsoleName(prompt))) {
+      return std::move(*found);
+    }
   }
 }
 
 void convertListedFiles(services::Console& console, run::ConversionRun& conversionRun,
                         services::OutputFile& report, run::RunCounters& counters) {
   LocationStep step(Location::kListNamePrompt);
-  const std::string listName = askForExistingFile(console, kListNamePrompt);
+  const services::FileName listName = askForExistingFile(console, kListNamePrompt);
   step.moveTo(Location::kListReading);
   services::InputFile list = services::InputFile::openForInput(listName);
   const services::SourceForm form = list.recogniseForm();
   if (form.encoding == services::TextEncoding::kUtf16) {
-    console.printLine(run::utf16Refusal(listName));
+    console.printLine(run::utf16Refusal(list.name()));
     return;
   }
-  services::Utf8Record utf8Name;
-  std::string sourceName;
   while (!list.atEndOfFile()) {
     services::checkSignals();
-    list.readRecordLine(sourceName);
-    if (form.encoding == services::TextEncoding::kUtf8) {
-      // Names are CP932 inside: one with a character CP932 lacks cannot name a file here.
-      utf8Name.assign(sourceName);
-      if (!utf8Name.allInCp932()) continue;
-      sourceName = utf8Name.cp932();
-    }
-    // Each line is a name as it stands, untrimmed; one that names no file is skipped.
+    const std::string_view line = list.readRecordView();
+    // Each line is a name as it stands, untrimmed; one that names no file is skipped. A
+    // UTF-8 line says the forms of its characters; one with a character CP932 lacks is
+    // error 55, as it would name another file.
+    const services::FileName sourceName = form.encoding == services::TextEncoding::kUtf8
+                                              ? services::typedFromUtf8(line).name()
+                                              : services::FileName(line);
     (void)convertListedSource(conversionRun, sourceName, report, counters);
   }
 }
@@ -83,7 +83,7 @@ ExitStatus runDialogue(services::Console& console) {
   run::ConversionRun conversionRun(console, console, tables.analysis());
   if (modeAnswer == "1") {
     step.moveTo(Location::kSourceNamePrompt);
-    const std::string sourceName = askForExistingFile(console, kSourceNamePrompt);
+    const services::FileName sourceName = askForExistingFile(console, kSourceNamePrompt);
     (void)conversionRun.convert(sourceName, report, counters);
   } else if (modeAnswer == "9") {
     convertListedFiles(console, conversionRun, report, counters);

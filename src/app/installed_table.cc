@@ -15,7 +15,7 @@ std::string installedTableNote(const services::Failure& failure) {
   // every text of the program.
   const std::string installed =
       std::string(KUWAKE_DATA_DIR "/") + std::string(run::kConversionTableFileName);
-  if (!services::fileExists(installed)) return {};
+  if (!services::existingFile(installed)) return {};
   return "全町名入りの変換テーブル: " + installed;
 }
 

@@ -2,11 +2,13 @@
 
 namespace kuwake::app {
 
-ListedOutcome convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
+ListedOutcome convertListedSource(run::ConversionRun& conversionRun,
+                                  const services::FileName& sourceName,
                                   services::OutputFile& report, run::RunCounters& counters) {
-  if (!services::fileExists(sourceName)) return ListedOutcome::kMissing;
-  return conversionRun.convert(sourceName, report, counters) ? ListedOutcome::kConverted
-                                                             : ListedOutcome::kRefused;
+  const std::optional<services::FileName> found = services::existingFile(sourceName);
+  if (!found) return ListedOutcome::kMissing;
+  return conversionRun.convert(*found, report, counters) ? ListedOutcome::kConverted
+                                                         : ListedOutcome::kRefused;
 }
 
 }  // namespace kuwake::app

@@ -1,8 +1,7 @@
 // One name of a list of sources, from a list file or from the command line: converted
 // when it names an existing file (not a folder) that is not UTF-16, passed over otherwise.
+// The file is converted under the name's spelling that found it.
 #pragma once
-
-#include <string_view>
 
 #include "run/conversion_run.h"
 #include "run/run_counters.h"
@@ -13,7 +12,8 @@ namespace kuwake::app {
 enum class ListedOutcome { kConverted, kMissing, kRefused };
 
 // A name with "*" or "?" is error 55; a UTF-16 file is refused as the run says.
-ListedOutcome convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
+ListedOutcome convertListedSource(run::ConversionRun& conversionRun,
+                                  const services::FileName& sourceName,
                                   services::OutputFile& report, run::RunCounters& counters);
 
 }  // namespace kuwake::app

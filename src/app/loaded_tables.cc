@@ -5,7 +5,7 @@
 
 namespace kuwake::app {
 
-LoadedTables::LoadedTables(std::string_view conversionTableName)
+LoadedTables::LoadedTables(const services::FileName& conversionTableName)
     : splitTownRules_(ward::builtInSplitTownRules()),
       conversionTable_(run::loadConversionTable(conversionTableName)),
       analysis_(ward::kWardNames, splitTownRules_, conversionTable_) {}

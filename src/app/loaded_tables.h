@@ -3,8 +3,7 @@
 // record analysis over them.
 #pragma once
 
-#include <string_view>
-
+#include "services/text/file_name.h"
 #include "ward/conversion_table.h"
 #include "ward/record_analysis.h"
 #include "ward/split_town_rules.h"
@@ -14,7 +13,7 @@ namespace kuwake::app {
 class LoadedTables {
  public:
   // Fails as loading the conversion table fails.
-  explicit LoadedTables(std::string_view conversionTableName);
+  explicit LoadedTables(const services::FileName& conversionTableName);
   // The analysis holds references into the tables: they stay where they are.
   LoadedTables(const LoadedTables&) = delete;
   LoadedTables& operator=(const LoadedTables&) = delete;

@@ -68,41 +68,51 @@ ExitStatus withLateSignal(ExitStatus status) {
   return silentEndStatus(*late);
 }
 
+// What the command line asks for: an answer that needs no conversion, or a conversion.
+ExitStatus runCommandLine(kuwake::services::Console& console, kuwake::services::Console& errors,
+                          const CommandLine& commandLine) {
+  switch (commandLine.action) {
+    case CommandLine::Action::kHelp:
+      kuwake::app::showHelp(console);
+      return ExitStatus::kDone;
+    case CommandLine::Action::kVersion:
+      kuwake::app::showVersion(console);
+      return ExitStatus::kDone;
+    case CommandLine::Action::kUsageError:
+      kuwake::app::showUsageError(errors, commandLine.problem);
+      return ExitStatus::kUsageError;
+    case CommandLine::Action::kDialogue:
+    case CommandLine::Action::kBatch:
+      break;
+  }
+  kuwake::services::installSignalHandlers();
+  return commandLine.action == CommandLine::Action::kBatch
+             ? kuwake::app::runBatchConversion(console, errors, commandLine)
+             : kuwake::app::runDialogue(console);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // Before anything opens a file: a closed descriptor 1 must not become the report.
   kuwake::services::openClosedStandardStreams();
   std::setlocale(LC_ALL, "");
-  const CommandLine commandLine =
-      kuwake::app::readCommandLine(kuwake::services::commandArguments(argc, argv));
   kuwake::services::Console console;
   kuwake::services::Console errors(kuwake::services::ConsoleStream::kErrors);
-  switch (commandLine.action) {
-    case CommandLine::Action::kHelp:
-      kuwake::app::showHelp(console);
-      return static_cast<int>(ExitStatus::kDone);
-    case CommandLine::Action::kVersion:
-      kuwake::app::showVersion(console);
-      return static_cast<int>(ExitStatus::kDone);
-    case CommandLine::Action::kUsageError:
-      kuwake::app::showUsageError(errors, commandLine.problem);
-      return static_cast<int>(ExitStatus::kUsageError);
-    case CommandLine::Action::kDialogue:
-    case CommandLine::Action::kBatch:
-      break;
-  }
-  const bool batch = commandLine.action == CommandLine::Action::kBatch;
+  // Anything on the command line is for a script (a batch, or an answer such as --help):
+  // its reports go to standard error and wait for no key, also one that comes while the
+  // arguments are read.
+  const bool batch = argc > 1;
   kuwake::services::Console& reports = batch ? errors : console;
   const KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
 
-  kuwake::services::installSignalHandlers();
   ExitStatus status = ExitStatus::kFatalError;
   // While a failure is being reported, a signal must not raise another: the console is
   // written out without throwing.
   try {
-    status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
-                   : kuwake::app::runDialogue(console);
+    status = runCommandLine(
+        console, errors,
+        kuwake::app::readCommandLine(kuwake::services::commandArguments(argc, argv)));
   } catch (const Failure& failure) {
     console.writeOnTheWayOut();
     status = withLateSignal(reportEnding(reports, keyWait, failure));

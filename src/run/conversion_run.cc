@@ -50,27 +50,27 @@ void ConversionRun::showStart(std::string_view sourceName, const services::Sourc
   console_.print(std::string(sourceName) + " 変換中");
 }
 
-bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& report,
+bool ConversionRun::convert(const services::FileName& sourceName, services::OutputFile& report,
                             RunCounters& counters) {
   const OutputNames names = outputNamesFor(sourceName);
   LocationStep step(Location::kOpenSource);
   services::InputFile source = services::InputFile::openForInput(sourceName);
   const services::SourceForm form = source.recogniseForm();
   if (form.encoding == services::TextEncoding::kUtf16) {
-    refuse(sourceName);
+    refuse(source.name());
     return false;
   }
   // The outputs take the source's form, so that what opened the source opens them too; the
-  // classic form always closes with 0x1A.
+  // classic form always closes with 0x1A. Copies of personal data are as private as it is.
   const services::OutputForm outputForm{
       form.byteOrderMark ? services::kUtf8ByteOrderMark : std::string_view(), form.lineEnd,
-      form.isClassic() || source.endsWithMark()};
+      form.isClassic() || source.endsWithMark(), source.permissions()};
   step.moveTo(Location::kPrepareConvertedFile);
   services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);
   services::OutputFile rejected = services::OutputFile::replace(names.rejected, outputForm);
 
-  showStart(sourceName, form);
+  showStart(source.name(), form);
   step.moveTo(Location::kRecordLoop);
   std::uint64_t recordsToDot = kRecordsPerDot;
   bool anyRejected = false;
@@ -106,12 +106,12 @@ bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   rejected.close();
   converted.close();
   step.moveTo(Location::kReportBlock);
-  writeReportBlock(report, sourceName, counters);
+  writeReportBlock(report, source.name(), counters);
 
   console_.printLine("");
   if (anyRejected) {
     console_.printLine("変換できなかった地名があります。");
-    console_.printLine(names.rejected + "を見てください。");
+    console_.printLine(names.rejected.bytes() + "を見てください。");
   }
   console_.flush();
   return true;

@@ -4,19 +4,20 @@
 
 namespace kuwake::run {
 
-OutputNames outputNamesFor(std::string_view sourceName) {
+OutputNames outputNamesFor(const services::FileName& sourceName) {
+  const std::string& bytes = sourceName.bytes();
   // "/" is never a CP932 trail byte, so a byte search finds the folder separator.
-  const std::size_t slash = sourceName.rfind('/');
-  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::size_t dot = services::findOffset(sourceName, ".", nameStart);
-  std::string_view baseName = sourceName;
-  std::string_view extension;
-  if (dot != services::kNotFound) {
-    baseName = sourceName.substr(0, dot);
-    extension = sourceName.substr(dot);
-  }
-  return {std::string(baseName) + "_NEW" + std::string(extension),
-          std::string(baseName) + "_x" + std::string(extension)};
+  const std::size_t slash = bytes.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = services::findOffset(bytes, ".", nameStart);
+  const std::size_t baseLength = dot == services::kNotFound ? bytes.size() : dot;
+  const auto named = [&](std::string_view mark) {
+    services::FileName name = sourceName.part(0, baseLength);
+    name.append(mark);
+    name.append(sourceName.part(baseLength));
+    return name;
+  };
+  return {named("_NEW"), named("_x")};
 }
 
 }  // namespace kuwake::run

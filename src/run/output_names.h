@@ -1,18 +1,18 @@
 // The names of a run's two output files: baseName + "_NEW" + extension and
 // baseName + "_x" + extension, split at the first "." of the file's own name (never in
-// a folder name, so the outputs land beside the source).
+// a folder name, so the outputs land beside the source). They keep the source name's
+// forms of its two-form characters, so that they carry the characters its file has.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "services/text/file_name.h"
 
 namespace kuwake::run {
 
 struct OutputNames {
-  std::string converted;
-  std::string rejected;
+  services::FileName converted;
+  services::FileName rejected;
 };
 
-[[nodiscard]] OutputNames outputNamesFor(std::string_view sourceName);
+[[nodiscard]] OutputNames outputNamesFor(const services::FileName& sourceName);
 
 }  // namespace kuwake::run

@@ -233,18 +233,28 @@ TEST(SourceForms, Utf16IsRefusedAndTheListGoesOn) {
   EXPECT_EQ(batch.output, "a.csv 変換中\n変換終了。\n");
 }
 
-// A list in UTF-8 with the mark and LF line ends names its sources in UTF-8; a list in
-// UTF-16 is refused like a source.
+// A list in UTF-8 with the mark and LF line ends names its sources in UTF-8, and a name
+// with a character CP932 lacks is error 55 (it would name another file); a list in UTF-16
+// is refused like a source.
 TEST(SourceForms, ListFilesInUtf8WithLfAndInUtf16) {
   KuwakeFolder folder;
   folder.writeText("住所録.csv", "堺市鳳東町3\r\n");
   folder.writeText("取引先.csv", "堺市黒山1\r\n");
-  writeBytes(folder / "一覧.txt", "\xEF\xBB\xBF住所録.csv\n𠮷.csv\n取引先.csv\n");
+  writeBytes(folder / "一覧.txt", "\xEF\xBB\xBF住所録.csv\n取引先.csv\n");
   const ProgramResult result = folder.run("9\n一覧.txt\n\n");
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.output,
             kModePrompt + "ファイル名一覧ファイル名=住所録.csv 変換中\n取引先.csv 変換中\n" + kClosing);
   EXPECT_EQ(folder.readText("取引先_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+
+  writeBytes(folder / "吉.txt", "\xEF\xBB\xBF住所録.csv\n𠮷.csv\n取引先.csv\n");
+  writeBytes(folder / "𠮷.csv", "");
+  removeReports(folder);
+  const ProgramResult named = folder.run("9\n吉.txt\n\n");
+  EXPECT_EQ(named.exitStatus, 2);
+  EXPECT_EQ(named.output, kModePrompt + "ファイル名一覧ファイル名=住所録.csv 変換中\n\n"
+                          "KUWAKE [320行]:エラー[55]\nファイル名が正しくありません: 〓.csv" +
+                              kPressAnyKey);
 
   writeBytes(folder / "u.txt", "\xFF\xFE" "a\0.\0c\0s\0v\0"s);
   removeReports(folder);

@@ -31,7 +31,7 @@ WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t&
   return n < 0 && errno == EINTR ? WriteResult::kInterrupted : WriteResult::kGone;
 }
 
-std::optional<std::string> readLine(std::size_t maxBytes) {
+std::optional<TypedText> readLine(std::size_t maxBytes) {
   // What is kept of a typed line before conversion; the rest of a longer one is read and
   // dropped.
   const std::size_t maxRawBytes = 4 * maxBytes;

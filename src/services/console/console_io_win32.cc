@@ -113,7 +113,7 @@ void endLeftoverConsoleRead(HANDLE input) {
   }
 }
 
-std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBytes) {
+std::optional<TypedText> readConsoleWindowLine(HANDLE input, std::size_t maxBytes) {
   // What is kept of a typed line before conversion; the rest of a longer one is read and
   // dropped.
   const std::size_t maxRawCharacters = 4 * maxBytes;
@@ -150,8 +150,9 @@ std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBy
   return cp932FromTyped(typed);
 }
 
-std::optional<std::string> readByteLine(HANDLE input, Connection connection,
-                                        std::size_t maxBytes) {
+// A pipe carries the ANSI code page's bytes, CP932 on a Japanese system: taken as they are.
+std::optional<TypedText> readByteLine(HANDLE input, Connection connection,
+                                      std::size_t maxBytes) {
   const std::size_t maxRawBytes = 4 * maxBytes;
   std::string raw;
   bool gotAny = false;
@@ -167,7 +168,7 @@ std::optional<std::string> readByteLine(HANDLE input, Connection connection,
   }
   if (!gotAny) return std::nullopt;
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  return raw;
+  return TypedText{FileName(raw)};
 }
 
 bool isModifierKey(WORD virtualKey) {
@@ -230,7 +231,7 @@ WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t&
                                                            : WriteResult::kGone;
 }
 
-std::optional<std::string> readLine(std::size_t maxBytes) {
+std::optional<TypedText> readLine(std::size_t maxBytes) {
   const HANDLE input = standardInput();
   const Connection connection = connectionOf(input);
   if (connection == Connection::kConsole) return readConsoleWindowLine(input, maxBytes);

@@ -8,6 +8,7 @@
 
 #include "services/failure.h"
 #include "services/files/open_inputs.h"
+#include "services/files/spellings.h"
 #include "services/os_error.h"
 #include "services/process/wide_text.h"
 
@@ -16,15 +17,15 @@ namespace {
 
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-[[noreturn]] void failWithLastError(std::string_view name) {
-  throw Failure::fatal(errorCodeFor(static_cast<int>(GetLastError())), name);
+[[noreturn]] void failWithLastError(const FileName& name) {
+  throw Failure::fatal(errorCodeFor(static_cast<int>(GetLastError())), name.bytes());
 }
 
 // The name for the W functions, or nothing when it is not CP932. One whose full path passes
 // MAX_PATH goes in the long form (\\?\), so that a name the program accepts is never cut
 // short by the system's old limit.
-std::optional<std::wstring> systemNameFor(std::string_view name) {
-  std::optional<std::wstring> wide = wideFromCp932(name);
+std::optional<std::wstring> systemNameFor(const FileName& name) {
+  std::optional<std::wstring> wide = wideFromName(name);
   if (!wide || wide->empty()) return std::nullopt;
   const DWORD needed = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
   if (needed < MAX_PATH) return wide;
@@ -37,18 +38,18 @@ std::optional<std::wstring> systemNameFor(std::string_view name) {
   return L"\\\\?\\" + full;
 }
 
-std::wstring systemNameOf(std::string_view name) {
+std::wstring systemNameOf(const FileName& name) {
   std::optional<std::wstring> systemName = systemNameFor(name);
-  if (!systemName) throw Failure::fatal(error::kBadFileName, name);
+  if (!systemName) throw Failure::fatal(error::kBadFileName, name.bytes());
   return std::move(*systemName);
 }
 
 // Only a file on a disk is a file here: a device name (CON, NUL, COM1 ...) is a bad name.
-std::intptr_t diskFileOrFail(HANDLE handle, std::string_view name) {
+std::intptr_t diskFileOrFail(HANDLE handle, const FileName& name) {
   if (handle == INVALID_HANDLE_VALUE) failWithLastError(name);
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
-    throw Failure::fatal(error::kBadFileName, name);
+    throw Failure::fatal(error::kBadFileName, name.bytes());
   }
   return reinterpret_cast<std::intptr_t>(handle);
 }
@@ -73,15 +74,44 @@ std::optional<FileIdentity> identityOfName(const std::wstring& systemName) {
   return identity;
 }
 
+FileLookup lookUpSystemName(const std::wstring& systemName) {
+  const DWORD attributes = GetFileAttributesW(systemName.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
+      return {FileKind::kMissing, 0, {}};
+    }
+    return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure)), {}};
+  }
+  const bool plain = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return {plain ? FileKind::kPlainFile : FileKind::kOther, 0, {}};
+}
+
 // The most one ReadFile or WriteFile call is given.
 constexpr std::size_t kMaxTransfer = 1U << 30;
 
 }  // namespace
 
-SystemFile SystemFile::openToRead(std::string_view name) {
-  const HANDLE handle = CreateFileW(systemNameOf(name).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+SystemFile SystemFile::openToRead(const FileName& name) {
+  const auto open = [](const std::wstring& systemName) {
+    return CreateFileW(systemName.c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  };
+  const auto missing = [](DWORD failure) {
+    return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
+  };
+  const std::wstring systemName = systemNameOf(name);
+  HANDLE handle = open(systemName);
+  if (DWORD failure = GetLastError(); handle == INVALID_HANDLE_VALUE && missing(failure)) {
+    // A name with ～ may name a file written with the other form of it.
+    for (const auto& [spelling, other] : otherSystemNames(name, systemName, systemNameFor)) {
+      handle = open(other);
+      failure = GetLastError();
+      if (handle != INVALID_HANDLE_VALUE || !missing(failure)) break;
+    }
+    SetLastError(failure);
+  }
   SystemFile file(diskFileOrFail(handle, name));
   if (const std::optional<FileIdentity> identity = identityOf(handle)) {
     noteInputOpened(file.handle_, *identity);
@@ -89,9 +119,10 @@ SystemFile SystemFile::openToRead(std::string_view name) {
   return file;
 }
 
-SystemFile SystemFile::createNew(std::string_view name) {
+SystemFile SystemFile::createNew(const FileName& name, std::uint32_t) {
   // CREATE_NEW fails on any existing name; with FILE_FLAG_OPEN_REPARSE_POINT a link at the
-  // name is the name itself, never what it points to.
+  // name is the name itself, never what it points to. Sharing only reading, it is in use
+  // (ERROR_SHARING_VIOLATION, 75) for another run that would remove it.
   const HANDLE handle =
       CreateFileW(systemNameOf(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -155,6 +186,11 @@ int SystemFile::size(std::uint64_t& bytes) const {
   return 0;
 }
 
+int SystemFile::permissions(std::uint32_t& bits) const {
+  bits = kNewFilePermissions;
+  return 0;
+}
+
 void SystemFile::cutBack(std::size_t length, std::string_view closing) noexcept {
   const HANDLE handle = handleOf(handle_);
   LARGE_INTEGER end{};
@@ -173,36 +209,37 @@ int SystemFile::close() noexcept {
   return CloseHandle(handle) ? 0 : errorCodeFor(static_cast<int>(GetLastError()));
 }
 
-void removeFileName(std::string_view name) {
+void removeFileName(const FileName& name) {
   const std::wstring systemName = systemNameOf(name);
   // The files this process reads are opened for others to delete, so Windows would let
   // one go: the check is the program's own.
   if (const std::optional<FileIdentity> identity = identityOfName(systemName);
       identity && isOpenInput(*identity)) {
-    throw Failure::fatal(error::kAccessDenied, name);
+    throw Failure::fatal(error::kAccessDenied, name.bytes());
   }
   // DeleteFileW removes a link itself; a read-only file, or one another program has open
   // without letting it go, stays and is error 75.
   if (DeleteFileW(systemName.c_str())) return;
   const DWORD failure = GetLastError();
   if (failure != ERROR_FILE_NOT_FOUND && failure != ERROR_PATH_NOT_FOUND) {
-    throw Failure::fatal(errorCodeFor(static_cast<int>(failure)), name);
+    throw Failure::fatal(errorCodeFor(static_cast<int>(failure)), name.bytes());
   }
 }
 
-FileLookup lookUpName(std::string_view name) {
+FileLookup lookUpName(const FileName& name) {
   const std::optional<std::wstring> systemName = systemNameFor(name);
-  if (!systemName) return {FileKind::kMissing};
-  const DWORD attributes = GetFileAttributesW(systemName->c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD failure = GetLastError();
-    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
-      return {FileKind::kMissing};
-    }
-    return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure))};
+  if (!systemName) return {FileKind::kMissing, 0, name};
+  FileLookup lookup = lookUpSystemName(*systemName);
+  lookup.name = name;
+  if (lookup.kind != FileKind::kMissing) return lookup;
+  // A name with ～ may name a file written with the other form of it.
+  for (auto& [spelling, other] : otherSystemNames(name, *systemName, systemNameFor)) {
+    FileLookup found = lookUpSystemName(other);
+    if (found.kind == FileKind::kMissing) continue;
+    found.name = std::move(spelling);
+    return found;
   }
-  const bool plain = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-  return {plain ? FileKind::kPlainFile : FileKind::kOther};
+  return lookup;
 }
 
 }  // namespace kuwake::services

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -40,7 +41,7 @@ class LinePattern {
 class InputFile {
  public:
   // An existing file, read from its start (missing: 63; bad name: 55).
-  [[nodiscard]] static InputFile openForInput(std::string_view name);
+  [[nodiscard]] static InputFile openForInput(const FileName& name);
 
   InputFile(InputFile&&) noexcept;
   InputFile& operator=(InputFile&&) noexcept;
@@ -69,6 +70,8 @@ class InputFile {
   void readRecordLine(std::string& line);
 
   [[nodiscard]] const std::string& name() const { return name_; }
+  // Its permission bits, for files made from it (SystemFile::permissions).
+  [[nodiscard]] std::uint32_t permissions() const;
 
  private:
   InputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer);
@@ -113,24 +116,27 @@ class InputFile {
   bool endsWithMark_ = false;
 };
 
-// The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF) and
-// whether it closes with 0x1A.
+// The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF),
+// whether it closes with 0x1A, and the permission bits it may have at most (those of the
+// file it is made from, so that a copy of private data stays private).
 struct OutputForm {
   std::string_view start;
   LineEnd lineEnd = LineEnd::kCr;
   bool closingMark = true;
+  std::uint32_t permissions = kNewFilePermissions;
 };
 
 class OutputFile {
  public:
   // A new file holding form.start; an existing name (a link included) is error 64. Never
   // follows a link.
-  [[nodiscard]] static OutputFile openForOutput(std::string_view name,
+  [[nodiscard]] static OutputFile openForOutput(const FileName& name,
                                                 const OutputForm& form = {});
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
   // followed) and creates it anew with openForOutput. A plain file that may not be
-  // written, or that is open as an InputFile, is error 75 and stays as it is.
-  [[nodiscard]] static OutputFile replace(std::string_view name, const OutputForm& form = {});
+  // written, that is open as an InputFile, or that another run of the program is writing,
+  // is error 75 and stays as it is.
+  [[nodiscard]] static OutputFile replace(const FileName& name, const OutputForm& form = {});
 
   OutputFile(OutputFile&&) noexcept;
   OutputFile& operator=(OutputFile&&) noexcept;
@@ -174,10 +180,10 @@ class OutputFile {
 
 // "*" or "?" in the name is error 55; an empty name or one that cannot be expressed on
 // this system is missing.
-[[nodiscard]] FileLookup lookUpFile(std::string_view name);
+[[nodiscard]] FileLookup lookUpFile(const FileName& name);
 
-// True only for an existing plain file; false for a missing name or one that names
-// something else. A refused look-up raises its error.
-[[nodiscard]] bool fileExists(std::string_view name);
+// The name of an existing plain file, spelled as the system spells it (lookUpName); none
+// for a missing name or one that names something else. A refused look-up raises its error.
+[[nodiscard]] std::optional<FileName> existingFile(const FileName& name);
 
 }  // namespace kuwake::services
