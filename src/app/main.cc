@@ -13,6 +13,7 @@
 #include "app/installed_table.h"
 #include "app/usage.h"
 #include "services/process/command_arguments.h"
+#include "services/process/locale_codec.h"
 #include "services/console/console.h"
 #include "app/error_report.h"
 #include "services/failure.h"
@@ -85,6 +86,7 @@ ExitStatus runCommandLine(kuwake::services::Console& console, kuwake::services::
     case CommandLine::Action::kBatch:
       break;
   }
+  kuwake::services::prepareTerminalText();
   kuwake::services::installSignalHandlers();
   return commandLine.action == CommandLine::Action::kBatch
              ? kuwake::app::runBatchConversion(console, errors, commandLine)

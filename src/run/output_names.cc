@@ -14,7 +14,7 @@ OutputNames outputNamesFor(const services::FileName& sourceName) {
   const auto named = [&](std::string_view mark) {
     services::FileName name = sourceName.part(0, baseLength);
     name.append(mark);
-    name.append(sourceName.part(baseLength));
+    name.appendName(sourceName.part(baseLength));
     return name;
   };
   return {named("_NEW"), named("_x")};

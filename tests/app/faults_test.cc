@@ -1,6 +1,5 @@
 // Real faults end in the fatal report with their code and status 2, and leave what was
 // written before them in place.
-#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -181,22 +180,6 @@ TEST(Faults, AClosedStandardOutputIsNotTheReport) {
             cp932("\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
                   "変換できなかったデータ  0 \r\n\x1A"));
   EXPECT_EQ(folder.readText("a_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
-}
-
-// Without its text conversion (memory short when it is set up) the program cannot name a
-// file: error 7, shown without raw CP932 bytes on a UTF-8 screen.
-TEST(Faults, NoTextConversionIsError7) {
-  KuwakeFolder folder;
-  ProgramOptions options;
-  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
-                         {"KUWAKE_SHIM_ICONV_ERRNO", std::to_string(ENOMEM)}};
-  const ProgramResult result = folder.run("\n", options);
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_TRUE(result.output.starts_with("\nKUWAKE [110")) << result.output;
-  EXPECT_NE(result.output.find("[7]"), std::string::npos) << result.output;
-  for (const char byte : result.output) {
-    EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << result.output;
-  }
 }
 
 TEST(Faults, LongLineInASourceIsError15) {

@@ -97,6 +97,36 @@ TEST(SourceForms, TheExampleConvertsInEveryFormAsInCp932) {
   }
 }
 
+// The example's table saved by today's editors, in every form a source may have: the
+// example converts exactly as with the CP932 CR LF table. A UTF-16 table stops the program
+// before the prompt with a report that says what to do.
+TEST(SourceForms, TablesInEveryFormConvertAsTheCp932Table) {
+  const std::string table = readBytes(kExampleDir / "変換テーブル.DAT");
+  const std::string source = readBytes(kExampleDir / "住所録.csv");
+  const Outcome classic = convertInFolder(source, table);
+  ASSERT_EQ(classic.result.exitStatus, 0);
+  ASSERT_NE(utf8(classic.report).find("変換データ  45 "), std::string::npos) << utf8(classic.report);
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.what);
+    const Outcome outcome = convertInFolder(source, inForm(table, form));
+    EXPECT_EQ(outcome.result.exitStatus, 0);
+    EXPECT_EQ(outcome.result.output, classic.result.output);
+    EXPECT_EQ(outcome.converted, classic.converted);
+    EXPECT_EQ(outcome.rejected, classic.rejected);
+    EXPECT_EQ(outcome.report, classic.report);
+  }
+  for (const std::string& utf16 : {"\xFF\xFE;\0\r\0\n\0"s, "\xFE\xFF\0;\0\r\0\n"s}) {
+    KuwakeFolder folder;
+    writeBytes(folder / "変換テーブル.DAT", utf16);
+    const ProgramResult result = folder.run("1\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output,
+              "\nKUWAKE [110行]:エラー[13]\nUTF-16 のファイルか、Shift_JIS にない文字があります。"
+              "UTF-8 か Shift_JIS で保存し直してください: 変換テーブル.DAT" + kPressAnyKey);
+    EXPECT_TRUE(reportFilesIn(folder.path()).empty());
+  }
+}
+
 struct RecordCase {
   const char* what;
   std::string record;     // UTF-8

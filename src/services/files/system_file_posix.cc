@@ -74,7 +74,7 @@ bool takeWritersLock(int fd, const FileName& name) {
 void checkStillNamed(int fd, const std::string& systemName, const FileName& name) {
   struct stat opened {};
   struct stat named {};
-  if (::fstat(fd, &opened) != 0) failWithErrno(name);
+  if (retryOnSignal([&] { return ::fstat(fd, &opened); }) != 0) failWithErrno(name);
   const bool hasName = retryOnSignal([&] { return ::lstat(systemName.c_str(), &named); }) == 0;
   if (!hasName && errno != ENOENT) failWithErrno(name);
   if (!hasName || !(identityOf(opened) == identityOf(named))) {
@@ -122,7 +122,7 @@ SystemFile SystemFile::openToRead(const FileName& name) {
   }
   SystemFile file(fd);
   struct stat status {};
-  if (::fstat(fd, &status) != 0) failWithErrno(name);
+  if (retryOnSignal([&] { return ::fstat(fd, &status); }) != 0) failWithErrno(name);
   noteInputOpened(fd, identityOf(status));
   return file;
 }
@@ -178,14 +178,18 @@ int SystemFile::readAt(std::uint64_t offset, char* bytes, std::size_t size, std:
 
 int SystemFile::size(std::uint64_t& bytes) const {
   struct stat status {};
-  if (::fstat(static_cast<int>(handle_), &status) != 0) return errorCodeFor(errno);
+  if (retryOnSignal([&] { return ::fstat(static_cast<int>(handle_), &status); }) != 0) {
+    return errorCodeFor(errno);
+  }
   bytes = static_cast<std::uint64_t>(status.st_size);
   return 0;
 }
 
 int SystemFile::permissions(std::uint32_t& bits) const {
   struct stat status {};
-  if (::fstat(static_cast<int>(handle_), &status) != 0) return errorCodeFor(errno);
+  if (retryOnSignal([&] { return ::fstat(static_cast<int>(handle_), &status); }) != 0) {
+    return errorCodeFor(errno);
+  }
   bits = static_cast<std::uint32_t>(status.st_mode & 0777);
   return 0;
 }

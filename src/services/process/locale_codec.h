@@ -1,8 +1,8 @@
 // The boundary between the program's CP932 text and the user's locale, for the terminal
 // and for file names. A Shift_JIS locale passes bytes through; the C locale is taken as
 // UTF-8; any other codeset is converted with iconv. Requires setlocale(LC_ALL, "") first.
-// On Windows only localeIsAscii and terminalShowsJapanese exist: the console window, file
-// names and the command line are UTF-16 there (wide_text.h).
+// On Windows only localeIsAscii, terminalShowsJapanese and prepareTerminalText exist: the
+// console window, file names and the command line are UTF-16 there (wide_text.h).
 #pragma once
 
 #include <optional>
@@ -19,6 +19,10 @@ namespace kuwake::services {
 // codeset cannot be set up (a missing iconv module, no memory), so that what the program
 // says must be said in ASCII to be read.
 [[nodiscard]] bool terminalShowsJapanese();
+// Sets up the conversion of what a conversion run shows, before it shows anything: error 7
+// (or 27) when it cannot be, as the prompts and lines would not be read. Once set up, it
+// stays for the process.
+void prepareTerminalText();
 // Typed text or an argument, in CP932; ASCII needs no conversion. Not expressible when a
 // character has no CP932 form that gives it back (é, 𠮷, ¥), or a byte is no character of
 // the codeset. Error 7 (or 27) when the conversion cannot be set up.

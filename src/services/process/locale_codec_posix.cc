@@ -9,7 +9,9 @@
 
 #include "services/failure.h"
 #include "services/os_error.h"
+#include "services/text/byte_text.h"
 #include "services/text/utf8_name.h"
+#include "services/text/utf8_sequence.h"
 
 namespace kuwake::services {
 namespace {
@@ -92,12 +94,12 @@ class Converter {
     return out;
   }
   // The conversion of in, none when a byte sequence cannot be converted; a failure of
-  // iconv itself is raised.
-  std::optional<std::string> convertWhole(std::string_view in) {
+  // iconv itself is raised, naming the text it was converting.
+  std::optional<std::string> convertWhole(std::string_view in, std::string_view text) {
     failedErrno_ = 0;
     std::optional<std::string> out =
         convert(in, [](std::string&, std::string_view) { return std::size_t{0}; });
-    if (failedErrno_ != 0) throw Failure::fatal(errorCodeFor(failedErrno_));
+    if (failedErrno_ != 0) throw Failure::fatal(errorCodeFor(failedErrno_), text);
     return out;
   }
 
@@ -112,7 +114,7 @@ class Converter {
 
 enum class Codeset {
   kShiftJis,  // the program's own bytes
-  kUtf8,      // names by the CP932 tables (utf8_name.h), which keep each character's form
+  kUtf8,      // character by character (utf8_name.h), keeping each character's form
   kOther,     // converted whole with iconv
 };
 
@@ -134,12 +136,44 @@ Codec& codec() {
   return instance;
 }
 
+// The single characters of a UTF-8 locale, through the two directions, for text (a name)
+// that a failure names.
+class LocaleCharacters : public CharacterCodec {
+ public:
+  LocaleCharacters(Codec& c, std::string_view text) : c_(c), text_(text) {}
+
+  std::optional<Cp932Code> cp932Of(char32_t codePoint) override {
+    std::string utf8;
+    appendUtf8(utf8, codePoint);
+    const std::optional<std::string> cp932 = c_.inward.convertWhole(utf8, text_);
+    if (!cp932 || cp932->empty() || cp932->size() > 2) return std::nullopt;
+    auto code = static_cast<Cp932Code>(static_cast<unsigned char>((*cp932)[0]));
+    if (cp932->size() == 2) {
+      code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>((*cp932)[1]));
+    }
+    return code;
+  }
+  std::optional<char32_t> unicodeOf(Cp932Code code) override {
+    const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const std::string_view cp932 = code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
+    const std::optional<std::string> utf8 = c_.outward.convertWhole(cp932, text_);
+    if (!utf8 || utf8->empty()) return std::nullopt;
+    const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
+    if (!character || character->length != utf8->size()) return std::nullopt;
+    return character->codePoint;
+  }
+
+ private:
+  Codec& c_;
+  std::string_view text_;
+};
+
 // Typed text in a codeset other than UTF-8: expressible when it comes back as it was typed.
 TypedText fromOtherCodeset(Codec& c, std::string_view typed) {
   c.inward.requireReady();
   c.outward.requireReady();
-  if (const std::optional<std::string> cp932 = c.inward.convertWhole(typed)) {
-    if (c.outward.convertWhole(*cp932) == typed) return {FileName(*cp932), true};
+  if (const std::optional<std::string> cp932 = c.inward.convertWhole(typed, {})) {
+    if (c.outward.convertWhole(*cp932, {}) == typed) return {FileName(*cp932), true};
   }
   const std::optional<std::string> shown =
       c.inward.convert(typed, [](std::string& out, std::string_view) {
@@ -162,10 +196,11 @@ std::string toTerminalText(std::string_view cp932) {
     });
     if (text) return std::move(*text);
   }
-  // Reports are shown even then: what is not ASCII shows as "?".
-  std::string text(cp932);
-  for (char& byte : text) {
-    if (static_cast<unsigned char>(byte) >= 0x80) byte = '?';
+  // Reports are shown even then: each character that is not ASCII shows as "?".
+  std::string text;
+  for (std::size_t at = 0; at < cp932.size(); at += characterLength(cp932, at)) {
+    const auto byte = static_cast<unsigned char>(cp932[at]);
+    text.push_back(byte < 0x80 ? static_cast<char>(byte) : '?');
   }
   return text;
 }
@@ -175,11 +210,19 @@ bool terminalShowsJapanese() {
   return c.codeset == Codeset::kShiftJis || c.outward.ready();
 }
 
+void prepareTerminalText() {
+  Codec& c = codec();
+  if (c.codeset != Codeset::kShiftJis) c.outward.requireReady();
+}
+
 TypedText fromTerminalText(std::string_view typed) {
   Codec& c = codec();
   if (c.codeset == Codeset::kShiftJis || isAscii(typed)) return {FileName(typed), true};
-  if (c.codeset == Codeset::kUtf8) return typedFromUtf8(typed);
-  return fromOtherCodeset(c, typed);
+  if (c.codeset == Codeset::kOther) return fromOtherCodeset(c, typed);
+  c.inward.requireReady();
+  c.outward.requireReady();
+  LocaleCharacters characters(c, {});
+  return typedFromUtf8(typed, characters);
 }
 
 bool localeIsAscii() { return isAsciiCodeset(nl_langinfo(CODESET)); }
@@ -190,9 +233,10 @@ std::optional<std::string> systemNameOf(const FileName& name) {
   if (cp932.find('\0') != std::string::npos) return std::nullopt;
   Codec& c = codec();
   if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return cp932;
-  if (c.codeset == Codeset::kUtf8) return utf8Of(name);
   c.outward.requireReady();
-  return c.outward.convertWhole(cp932);
+  if (c.codeset == Codeset::kOther) return c.outward.convertWhole(cp932, cp932);
+  LocaleCharacters characters(c, cp932);
+  return utf8Of(name, characters);
 }
 
 }  // namespace kuwake::services

@@ -30,7 +30,7 @@ void FileName::append(std::string_view cp932, bool secondForm) {
   if (secondForm && !cp932.empty()) secondForms_[offset] = 1;
 }
 
-void FileName::append(const FileName& name) {
+void FileName::appendName(const FileName& name) {
   bytes_ += name.bytes_;
   secondForms_ += name.secondForms_;
 }

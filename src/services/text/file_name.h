@@ -27,7 +27,7 @@ class FileName {
 
   // Appends CP932 text; secondForm: it is one two-form character, in its second form.
   void append(std::string_view cp932, bool secondForm = false);
-  void append(const FileName& name);
+  void appendName(const FileName& name);
   // count bytes from offset (fewer at the end), with their forms.
   [[nodiscard]] FileName part(std::size_t offset, std::size_t count = std::string::npos) const;
 

@@ -1,7 +1,6 @@
 #include "services/text/utf8_name.h"
 
 #include "services/text/byte_text.h"
-#include "services/text/cp932_unicode.h"
 #include "services/text/two_form_characters.h"
 #include "services/text/utf8_sequence.h"
 
@@ -18,43 +17,60 @@ void appendCode(FileName& name, Cp932Code code, bool secondForm) {
   }
 }
 
+// The platform's tables, made when first asked.
+class TableCodec : public CharacterCodec {
+ public:
+  std::optional<Cp932Code> cp932Of(char32_t codePoint) override {
+    return tables().cp932Of(codePoint);
+  }
+  std::optional<char32_t> unicodeOf(Cp932Code code) override { return tables().unicodeOf(code); }
+
+ private:
+  const Cp932Unicode& tables() {
+    if (tables_ == nullptr) tables_ = &Cp932Unicode::tables();
+    return *tables_;
+  }
+  const Cp932Unicode* tables_ = nullptr;
+};
+
 }  // namespace
 
-TypedText typedFromUtf8(std::string_view utf8) {
+TypedText typedFromUtf8(std::string_view utf8, CharacterCodec& codec) {
   TypedText typed;
-  const Cp932Unicode* tables = nullptr;  // made only for text beyond ASCII
   for (std::size_t at = 0; at < utf8.size();) {
     const std::optional<Utf8Character> character = utf8CharacterAt(utf8, at);
-    if (!character) {
-      typed.text.append(kGetaMark);
-      typed.expressible = false;
-      ++at;
+    at += character ? character->length : 1;
+    if (character && character->codePoint < 0x80) {
+      appendCode(typed.text, static_cast<Cp932Code>(character->codePoint), false);
       continue;
     }
-    at += character->length;
-    const char32_t codePoint = character->codePoint;
-    if (codePoint < 0x80) {
-      appendCode(typed.text, static_cast<Cp932Code>(codePoint), false);
-      continue;
-    }
-    if (tables == nullptr) tables = &Cp932Unicode::tables();
-    const std::optional<Cp932Code> code = tables->cp932Of(codePoint);
-    const std::optional<TwoFormCharacter> twoForms = nameTwoFormOf(codePoint);
-    if (code && tables->unicodeOf(*code) == codePoint) {
+    const std::optional<Cp932Code> code =
+        character ? codec.cp932Of(character->codePoint) : std::nullopt;
+    const std::optional<char32_t> back = code ? codec.unicodeOf(*code) : std::nullopt;
+    if (back && *back == character->codePoint) {
       appendCode(typed.text, *code, false);
-    } else if (twoForms && twoForms->second == codePoint && code == twoForms->code) {
-      appendCode(typed.text, *code, true);
-    } else {
-      typed.text.append(kGetaMark);
-      typed.expressible = false;
+      continue;
     }
+    // A second form comes back in the usual one.
+    const std::optional<TwoFormCharacter> twoForms =
+        back ? nameTwoFormOf(character->codePoint) : std::nullopt;
+    if (twoForms && twoForms->second == character->codePoint && twoForms->usual == *back) {
+      appendCode(typed.text, *code, true);
+      continue;
+    }
+    typed.text.append(kGetaMark);
+    typed.expressible = false;
   }
   return typed;
 }
 
-std::optional<std::string> utf8Of(const FileName& name) {
+TypedText typedFromUtf8(std::string_view utf8) {
+  TableCodec codec;
+  return typedFromUtf8(utf8, codec);
+}
+
+std::optional<std::string> utf8Of(const FileName& name, CharacterCodec& codec) {
   const std::string& cp932 = name.bytes();
-  const Cp932Unicode* tables = nullptr;
   std::string utf8;
   for (std::size_t at = 0; at < cp932.size();) {
     const auto first = static_cast<unsigned char>(cp932[at]);
@@ -66,8 +82,7 @@ std::optional<std::string> utf8Of(const FileName& name) {
     const std::size_t length = characterLength(cp932, at);
     auto code = static_cast<Cp932Code>(first);
     if (length == 2) code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[at + 1]));
-    if (tables == nullptr) tables = &Cp932Unicode::tables();
-    std::optional<char32_t> codePoint = tables->unicodeOf(code);
+    std::optional<char32_t> codePoint = codec.unicodeOf(code);
     if (!codePoint) return std::nullopt;
     if (name.inSecondForm(at)) {
       if (const std::optional<TwoFormCharacter> twoForms = nameTwoFormOf(*codePoint)) {
