@@ -63,7 +63,7 @@ TEST(LoadConversionTable, ReadsLinesByTheRecordRules) {
 TEST(LoadConversionTable, ReadsTheFormsOfASourceAndRefusesUtf16) {
   const std::vector<std::string> towns = {cp932("向ヶ丘町"), cp932("向ケ丘町"), cp932("向が丘町"),
                                           cp932("向ガ丘町"), cp932("向ヵ丘町"), cp932("向丘町"),
-                                          cp932("〜町")};
+                                          cp932("～町")};
   const struct {
     const char* what;
     std::string bytes;
@@ -71,7 +71,7 @@ TEST(LoadConversionTable, ReadsTheFormsOfASourceAndRefusesUtf16) {
   } cases[] = {
       {"UTF-8, LF", ";堺区\n向ヶ丘町\n〜町\n", 0},
       {"UTF-8 with the mark, CR LF", "\xEF\xBB\xBF;堺区\r\n向ヶ丘町\r\n～町\r\n", 0},
-      {"CP932, LF", cp932(";堺区\n向ヶ丘町\n〜町\n"), 0},
+      {"CP932, LF", cp932(";堺区\n向ヶ丘町\n～町\n"), 0},
       {"UTF-16 LE", "\xFF\xFE;\0a\0", 13},
       {"UTF-16 BE", "\xFE\xFF\0;\0a", 13},
       {"UTF-8 with a character CP932 lacks", ";堺区\n𠮷田町\n", 13},

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/files/system_file.h"
 #include "services/text/file_name.h"
 
 namespace kuwake::services {
@@ -29,6 +30,25 @@ template <typename SystemName, typename Spell>
     others.emplace_back(std::move(spelling), std::move(*systemName));
   }
   return others;
+}
+
+// What name stands for, by lookUp (a system name to a FileLookup): as spelled by spell,
+// then, when that is missing, in its other spellings; the look-up of the first found.
+template <typename Spell, typename LookUp>
+[[nodiscard]] FileLookup lookUpSpellings(const FileName& name, Spell spell, LookUp lookUp) {
+  const auto systemName = spell(name);
+  if (!systemName) return {FileKind::kMissing, 0, name};
+  FileLookup lookup = lookUp(*systemName);
+  lookup.name = name;
+  if (lookup.kind != FileKind::kMissing) return lookup;
+  // A name with 〜 may name a file written with the other form of it.
+  for (auto& [spelling, other] : otherSystemNames(name, *systemName, spell)) {
+    FileLookup found = lookUp(other);
+    if (found.kind == FileKind::kMissing) continue;
+    found.name = std::move(spelling);
+    return found;
+  }
+  return lookup;
 }
 
 }  // namespace kuwake::services

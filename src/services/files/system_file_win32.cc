@@ -227,19 +227,7 @@ void removeFileName(const FileName& name) {
 }
 
 FileLookup lookUpName(const FileName& name) {
-  const std::optional<std::wstring> systemName = systemNameFor(name);
-  if (!systemName) return {FileKind::kMissing, 0, name};
-  FileLookup lookup = lookUpSystemName(*systemName);
-  lookup.name = name;
-  if (lookup.kind != FileKind::kMissing) return lookup;
-  // A name with ～ may name a file written with the other form of it.
-  for (auto& [spelling, other] : otherSystemNames(name, *systemName, systemNameFor)) {
-    FileLookup found = lookUpSystemName(other);
-    if (found.kind == FileKind::kMissing) continue;
-    found.name = std::move(spelling);
-    return found;
-  }
-  return lookup;
+  return lookUpSpellings(name, systemNameFor, lookUpSystemName);
 }
 
 }  // namespace kuwake::services

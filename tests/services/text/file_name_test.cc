@@ -49,7 +49,7 @@ TEST(Utf8Name, KeepsEachCharacterOfTwoFormsAsItCame) {
 TEST(FileName, OtherSpellingsSwitchOneCharacterThenMore) {
   FileName name;
   name.append(cp932("x"));
-  name.append(cp932("〜"), true);
+  name.append(cp932("～"), true);  // its CP932, given as 〜 U+301C
   name.append(cp932("y－z.csv"));
   ASSERT_EQ(name.twoFormOffsets(), (std::vector<std::size_t>{1, 4}));
   const std::vector<FileName> others = otherSpellings(name);
@@ -67,7 +67,7 @@ TEST(FileName, OtherSpellingsSwitchOneCharacterThenMore) {
   FileName joined = name.part(0, 3);
   joined.append("_NEW");
   joined.appendName(name.part(3));
-  EXPECT_EQ(joined.bytes(), cp932("x〜_NEWy－z.csv"));
+  EXPECT_EQ(joined.bytes(), cp932("x～_NEWy－z.csv"));
   EXPECT_TRUE(joined.inSecondForm(1));
   EXPECT_FALSE(joined.inSecondForm(8));
   EXPECT_EQ(otherSpellings(joined).size(), 3u);
