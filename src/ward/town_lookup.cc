@@ -51,21 +51,16 @@ std::optional<std::string_view> findTableWard(const WardTables& tables,
   return tables.wardNames.wardName(tables.conversionTable.entry(*entry).wardNumber);
 }
 
-std::size_t insertWard(std::string& record, std::size_t cityOffset, std::string_view wardName) {
-  const std::size_t wardOffset = cityOffset + kCity.size();
-  record.insert(wardOffset, wardName);
-  return wardOffset + wardName.size();
-}
-
-std::size_t assignWard(const WardTables& tables, std::string& record, std::size_t cityOffset,
-                       std::string_view remainder, bool& recordConverted) {
+std::size_t assignWard(const WardTables& tables, std::size_t cityOffset,
+                       std::string_view remainder, std::vector<services::TextEdit>& edits) {
   const std::string_view townName = cutTownName(remainder);
   std::optional<std::string_view> wardName =
       findSplitTownWard(tables.splitTownRules, townName, remainder);
   if (!wardName) wardName = findTableWard(tables, townName);
   if (!wardName) return cityOffset + std::max<std::size_t>(townName.size(), 1);
-  recordConverted = true;
-  return insertWard(record, cityOffset, *wardName);
+  const std::size_t wardOffset = cityOffset + kCity.size();
+  edits.push_back({wardOffset, 0, *wardName});
+  return wardOffset;
 }
 
 }  // namespace kuwake::ward

@@ -22,7 +22,6 @@ void appendDecoded(std::string& out, std::string_view cp932, const Cp932Unicode&
 
 void Utf8Record::assign(std::string_view utf8) {
   const Cp932Unicode& tables = Cp932Unicode::tables();
-  utf8_.assign(utf8);
   // No character takes more bytes in CP932 than in UTF-8: sized once, cut to fit after.
   cp932_.resize(utf8.size());
   utf8Offsets_.resize(utf8.size() + 1);
@@ -57,15 +56,26 @@ void Utf8Record::assign(std::string_view utf8) {
   utf8Offsets_.resize(length + 1);
 }
 
-void Utf8Record::appendEdited(std::string& out, std::span<const TextEdit> edits) const {
+void Utf8Record::takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits) {
   const Cp932Unicode& tables = Cp932Unicode::tables();
-  std::size_t kept = 0;  // the CP932 offset up to which the record is written
+  inserted_.clear();
+  utf8Edits.clear();
   for (const TextEdit& edit : edits) {
-    out.append(utf8_, utf8Offsets_[kept], utf8Offsets_[edit.offset] - utf8Offsets_[kept]);
-    appendDecoded(out, edit.inserted, tables);
-    kept = edit.offset + edit.removed;
+    const std::size_t from = utf8Offsets_[edit.offset];
+    // The text's place in inserted_ for now: views are taken once it has stopped growing.
+    const std::size_t textStart = inserted_.size();
+    appendDecoded(inserted_, edit.inserted, tables);
+    utf8Edits.push_back({from, utf8Offsets_[edit.offset + edit.removed] - from,
+                         std::string_view(nullptr, 0)});
+    utf8Edits.back().inserted = std::string_view(inserted_).substr(textStart);
   }
-  out.append(utf8_, utf8Offsets_[kept], std::string::npos);
+  // Every view again, into inserted_ as it now stands.
+  std::size_t textStart = 0;
+  for (TextEdit& edit : utf8Edits) {
+    const std::size_t size = edit.inserted.size();
+    edit.inserted = std::string_view(inserted_).substr(textStart, size);
+    textStart += size;
+  }
 }
 
 }  // namespace kuwake::services

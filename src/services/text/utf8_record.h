@@ -32,18 +32,20 @@ class Utf8Record {
   // Whether every character had a CP932 form: no stand-in in cp932().
   [[nodiscard]] bool allInCp932() const { return allInCp932_; }
 
-  // Appends to out the record with the edits made, in UTF-8: the bytes of the record around
-  // the edits as they came, each inserted text in UTF-8.
+  // The edits of cp932() taken over to the record's UTF-8 bytes, into utf8Edits (emptied
+  // first): each at the UTF-8 offset of its place, removing the UTF-8 bytes of what it
+  // removed, and inserting its text in UTF-8, so that every byte around the edits stays as
+  // it came. The inserted texts are held here until the next call or assign.
   // REQUIRES: the edits are in order, do not overlap, and begin and end at character
   // boundaries of cp932() (as edits behind a 堺市 found in it always do).
-  void appendEdited(std::string& out, std::span<const TextEdit> edits) const;
+  void takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits);
 
  private:
-  std::string utf8_;
   std::string cp932_;
   bool allInCp932_ = true;
-  // For each byte of cp932_, and one past its end: where its character begins in utf8_.
+  // For each byte of cp932_, and one past its end: where its character begins in the record.
   std::vector<std::uint32_t> utf8Offsets_;
+  std::string inserted_;  // the UTF-8 texts of the edits taken over
 };
 
 }  // namespace kuwake::services
