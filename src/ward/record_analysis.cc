@@ -44,7 +44,9 @@ std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOff
 
   if (wardPresentIn(remainder)) return afterOffset;
 
-  if (services::leftBytes(remainder, kMiharaTown.size()) == kMiharaTown) {
+  // The first byte rules out nearly every town without a call to compare the rest.
+  if (remainder.front() == kMiharaTown.front() &&
+      services::leftBytes(remainder, kMiharaTown.size()) == kMiharaTown) {
     edits.push_back({afterOffset, kMiharaTown.size(), kMiharaWard});
     return afterOffset + kMiharaWard.size();
   }

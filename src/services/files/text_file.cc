@@ -44,16 +44,22 @@ std::string_view checkedNameToOpen(std::string_view name) {
 
 }  // namespace
 
-LinePattern::LinePattern(std::string_view pattern, std::string_view alternative)
-    : bytes_(pattern), alternative_(alternative) {
-  const auto bad = [](std::string_view bytes) {
-    return bytes.empty() || bytes.size() > kMaxBytes ||
-           bytes.find_first_of("\r\n") != std::string_view::npos;
-  };
-  if (bad(pattern) || (!alternative.empty() && bad(alternative))) {
+namespace {
+
+std::string_view checkedLinePattern(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > LinePattern::kMaxBytes ||
+      bytes.find_first_of("\r\n") != std::string_view::npos) {
     throw Failure::fatal(error::kInvalidArgument);
   }
+  return bytes;
 }
+
+}  // namespace
+
+LinePattern::LinePattern(std::string_view pattern, std::string_view alternative)
+    : bytes_(checkedLinePattern(pattern)),
+      alternative_(alternative.empty() ? alternative : checkedLinePattern(alternative)),
+      blocks_{PatternBlocks(bytes_), PatternBlocks(alternative.empty() ? bytes_ : alternative_)} {}
 
 PatternCopies findCopies(std::string_view text, const LinePattern& pattern) {
   if (pattern.alternative().empty()) return findCopies(text, pattern.bytes());
@@ -237,9 +243,6 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
   // every line that runs past the buffered bytes, take the reading below the loop.
   const std::size_t searchedEnd = end_ > pos_ ? end_ - 1 : pos_;
   const Block ends = filledBlock(lineEnd_);
-  const PatternBlocks patterns[2] = {
-      PatternBlocks(pattern.bytes()),
-      PatternBlocks(kPatterns == 2 ? pattern.alternative() : pattern.bytes())};
   const auto endBitsAt = [&](std::size_t at) {
     std::uint64_t bits = 0;
     for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
@@ -251,17 +254,17 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
   const auto candidatesAt = [&](std::size_t at) {
     std::uint64_t bits = 0;
     for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
-      unsigned block = patterns[0].candidatesAt(buffer + at + k * kBlockBytes);
-      if constexpr (kPatterns == 2) block |= patterns[1].candidatesAt(buffer + at + k * kBlockBytes);
+      unsigned block = pattern.blocks(0).candidatesAt(buffer + at + k * kBlockBytes);
+      if constexpr (kPatterns == 2) block |= pattern.blocks(1).candidatesAt(buffer + at + k * kBlockBytes);
       bits |= std::uint64_t{block} << (k * kBlockBytes);
     }
     return bits;
   };
   const auto matchesAt = [&](std::size_t at) {
     if constexpr (kPatterns == 2) {
-      if (patterns[1].matchesAt(buffer + at)) return true;
+      if (pattern.blocks(1).matchesAt(buffer + at)) return true;
     }
-    return patterns[0].matchesAt(buffer + at);
+    return pattern.blocks(0).matchesAt(buffer + at);
   };
 
   while (lineStart < searchedEnd) {

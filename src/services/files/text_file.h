@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
 #include "services/text/source_form.h"
 #include "services/text/text_edit.h"
@@ -38,10 +39,14 @@ class LinePattern {
   [[nodiscard]] std::string_view bytes() const { return bytes_; }
   // Empty when there is none.
   [[nodiscard]] std::string_view alternative() const { return alternative_; }
+  // The blocks that pick the offsets worth comparing: [0] for the pattern, [1] for the
+  // alternative (the pattern again when there is none).
+  [[nodiscard]] const PatternBlocks& blocks(std::size_t k) const { return blocks_[k]; }
 
  private:
   std::string_view bytes_;
   std::string_view alternative_;
+  PatternBlocks blocks_[2];
 };
 
 // Where a line pattern stands in text: its first copy, or the alternative's when that comes
