@@ -177,7 +177,7 @@ std::optional<std::string> plainUtf8Conversion(const ward::RecordAnalysis& analy
   return services::editedText(record, taken);
 }
 
-// Records of 堺市 in UTF-8, 芬s behind characters whose CP932 ends in 0x8D (ュ, 盒) and
+// Records of 堺市 in UTF-8, 芬s behind characters whose CP932 ends in 0x8D (ロ, ｍ) and
 // behind others, bytes that are not UTF-8, characters outside CP932 and towns.
 TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
   const ward::ConversionTable table = [] {
@@ -193,7 +193,7 @@ TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
   const ward::RecordAnalysis analysis(ward::kWardNames, rules, table);
   run::RecordConversion conversion(analysis, services::TextEncoding::kUtf8);
   const std::vector<std::string> pieces = {
-      "堺市", "芬s", "ュ", "盒", "芬", "s", "三原台", "鳳東町", "美原町", "北区", "2-11-7", "1",
+      "堺市", "芬s", "ロ", "ｍ", "芬", "s", "三原台", "鳳東町", "美原町", "北区", "2-11-7", "1",
       " ", ",", "\x80", "\xE5\xA0", "\xBA", "😀", "〜", "a", "東京都"};
   std::mt19937 random(17);
   for (int round = 0; round < 20000; ++round) {
