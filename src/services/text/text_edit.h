@@ -40,7 +40,19 @@ inline char* copyEdited(std::string_view text, std::span<const TextEdit> edits, 
   std::size_t kept = 0;  // the offset of text up to which it is copied
   for (const TextEdit& edit : edits) {
     put(text.data() + kept, edit.offset - kept);
-    put(edit.inserted.data(), edit.inserted.size());
+    const std::size_t size = edit.inserted.size();
+    if (size >= 4 && size <= 8) {
+      // A ward name: two copies of four bytes that may overlap, instead of a call.
+      char head[4];
+      char tail[4];
+      std::memcpy(head, edit.inserted.data(), 4);
+      std::memcpy(tail, edit.inserted.data() + size - 4, 4);
+      std::memcpy(out, head, 4);
+      std::memcpy(out + size - 4, tail, 4);
+      out += size;
+    } else {
+      put(edit.inserted.data(), size);
+    }
     kept = edit.offset + edit.removed;
   }
   put(text.data() + kept, text.size() - kept);
