@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   services::Utf8Record record;
   record.assign(text);
-  const std::string& cp932 = record.cp932();
+  const std::string_view cp932 = record.cp932();
   std::vector<std::size_t> boundaries{0};
   for (std::size_t k = 0; k < cp932.size();) {
     k += services::characterLength(cp932, k);

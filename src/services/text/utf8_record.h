@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ class Utf8Record {
   void assign(std::string_view utf8);
 
   // The record in CP932: each character as CP932 writes it, or the stand-in.
-  [[nodiscard]] const std::string& cp932() const { return cp932_; }
+  [[nodiscard]] std::string_view cp932() const { return {cp932_.get(), size_}; }
   // Whether every character had a CP932 form: no stand-in in cp932().
   [[nodiscard]] bool allInCp932() const { return allInCp932_; }
 
@@ -41,10 +42,13 @@ class Utf8Record {
   void takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits);
 
  private:
-  std::string cp932_;
+  // Storage kept from record to record and never cleared: records come by the million.
+  std::size_t capacity_ = 0;
+  std::unique_ptr<char[]> cp932_;
+  std::size_t size_ = 0;
   bool allInCp932_ = true;
   // For each byte of cp932_, and one past its end: where its character begins in the record.
-  std::vector<std::uint32_t> utf8Offsets_;
+  std::unique_ptr<std::uint32_t[]> utf8Offsets_;
   std::string inserted_;  // the UTF-8 texts of the edits taken over
 };
 
