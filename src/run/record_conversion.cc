@@ -34,12 +34,16 @@ RecordConversion::RecordConversion(const ward::RecordAnalysis& analysis,
                    : services::LinePattern(ward::kCity)) {}
 
 std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
-                                                  std::size_t firstMark) {
-  const std::size_t start = viewStart(record, firstMark);
+                                                  services::PatternCopies marks) {
+  const std::size_t start = viewStart(record, marks.first);
   cp932Part_.assign(record.substr(start));
-  const services::PatternCopies cities = services::findCopies(cp932Part_.cp932(), ward::kCity);
+  const std::string_view cp932 = cp932Part_.cp932();
+  // Each 堺市 of the view stands at a mark of its own: with one mark there is one at most.
+  services::PatternCopies cities{services::findOffset(cp932, ward::kCity)};
   if (cities.first == services::kNotFound) return std::nullopt;
-  if (!analysis_.convertRecord(cp932Part_.cp932(), cities, cp932Edits_)) {
+  cities.more = marks.more && services::findOffset(cp932, ward::kCity, cities.first + 1) !=
+                                  services::kNotFound;
+  if (!analysis_.convertRecord(cp932, cities, cp932Edits_)) {
     edits_.clear();
     return false;
   }

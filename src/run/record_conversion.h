@@ -34,7 +34,7 @@ class RecordConversion {
   [[nodiscard]] std::optional<bool> convert(std::string_view record,
                                             services::PatternCopies copies) {
     if (copies.first == services::kNotFound) return std::nullopt;
-    if (utf8_) return convertUtf8(record, copies.first);
+    if (utf8_) return convertUtf8(record, copies);
     return analysis_.convertRecord(record, copies, edits_);
   }
   [[nodiscard]] std::span<const services::TextEdit> edits() const { return edits_; }
@@ -42,7 +42,7 @@ class RecordConversion {
  private:
   // Kept out of line, so that the record loop stays as small as the CP932 run needs it.
   [[nodiscard, gnu::noinline]] std::optional<bool> convertUtf8(std::string_view record,
-                                                               std::size_t firstMark);
+                                                               services::PatternCopies marks);
 
   const ward::RecordAnalysis& analysis_;
   const bool utf8_;
