@@ -39,7 +39,7 @@ std::deque<std::string> batchLines;
 
 // Takes a batch's lines into batchLines, checking that no plain line holds the pattern,
 // that each ends in the file's line end, and that the copies reported in its record are
-// the record's.
+// every copy in the record.
 void takeBatch(const kuwake::services::LineBatch& batch, std::string_view pattern,
                std::string_view lineEnd) {
   std::string_view plain = batch.plainLines;
@@ -54,11 +54,13 @@ void takeBatch(const kuwake::services::LineBatch& batch, std::string_view patter
   check(plain.empty(), "the plain lines are whole lines");
   if (!batch.hasRecord) return;
   const std::string_view record = batch.record;
-  const std::size_t first = record.find(pattern);
-  check(batch.copies.first == first, "the offset found while reading is that of the first copy");
-  check(batch.copies.more == (first != std::string::npos &&
-                              record.find(pattern, first + 1) != std::string::npos),
-        "another copy is reported exactly when there is one");
+  std::size_t k = 0;
+  for (std::size_t at = record.find(pattern); at != std::string_view::npos;
+       at = record.find(pattern, at + 1)) {
+    check(k < batch.copies.size() && batch.copies[k++] == at,
+          "every copy is reported, in order, where it stands");
+  }
+  check(k == batch.copies.size(), "no copy is reported that is not there");
   batchLines.emplace_back(record);
 }
 

@@ -107,8 +107,9 @@ std::optional<Edit> editOfCall(const std::string& before, const std::string& aft
 void checkReportedEdits(const std::string& source, const std::string& converted,
                         bool recordConverted) {
   std::vector<kuwake::services::TextEdit> reported;
-  check(analysis.convertRecord(source, kuwake::services::findCopies(source, ward::kCity),
-                               reported) == recordConverted,
+  std::vector<std::size_t> cities;
+  kuwake::services::findCopies(source, ward::kCity, cities);
+  check(analysis.convertRecord(source, cities, reported) == recordConverted,
         "the occurrence loop converts as the visits one by one do");
   std::vector<bool> boundary(source.size() + 1, false);
   for (std::size_t k = 0; k < source.size(); k += kuwake::services::characterLength(source, k)) {

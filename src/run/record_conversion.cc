@@ -34,16 +34,19 @@ RecordConversion::RecordConversion(const ward::RecordAnalysis& analysis,
                    : services::LinePattern(ward::kCity)) {}
 
 std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
-                                                  services::PatternCopies marks) {
-  const std::size_t start = viewStart(record, marks.first);
+                                                  std::span<const std::size_t> marks) {
+  const std::size_t start = viewStart(record, marks.front());
   cp932Part_.assign(record.substr(start));
   const std::string_view cp932 = cp932Part_.cp932();
   // Each 堺市 of the view stands at a mark of its own: with one mark there is one at most.
-  services::PatternCopies cities{services::findOffset(cp932, ward::kCity)};
-  if (cities.first == services::kNotFound) return std::nullopt;
-  cities.more = marks.more && services::findOffset(cp932, ward::kCity, cities.first + 1) !=
-                                  services::kNotFound;
-  if (!analysis_.convertRecord(cp932, cities, cp932Edits_)) {
+  if (marks.size() == 1) {
+    const std::size_t city = services::findOffset(cp932, ward::kCity);
+    cp932Cities_.assign(city == services::kNotFound ? 0 : 1, city);
+  } else {
+    services::findCopies(cp932, ward::kCity, cp932Cities_);
+  }
+  if (cp932Cities_.empty()) return std::nullopt;
+  if (!analysis_.convertRecord(cp932, cp932Cities_, cp932Edits_)) {
     edits_.clear();
     return false;
   }

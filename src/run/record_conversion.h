@@ -28,21 +28,22 @@ class RecordConversion {
   // encoding.
   [[nodiscard]] const services::LinePattern& marks() const { return marks_; }
 
-  // Converts a record; copies: where marks() stands in it. None when the record names no
-  // 堺市 (it goes on as read); otherwise whether it was converted, and edits() are what to
-  // make of the record as read to write it, holding until the next call.
+  // Converts a record; marks: the offset of every copy of marks() in it, in order. None
+  // when the record names no 堺市 (it goes on as read); otherwise whether it was converted,
+  // and edits() are what to make of the record as read to write it, holding until the
+  // next call.
   [[nodiscard]] std::optional<bool> convert(std::string_view record,
-                                            services::PatternCopies copies) {
-    if (copies.first == services::kNotFound) return std::nullopt;
-    if (utf8_) return convertUtf8(record, copies);
-    return analysis_.convertRecord(record, copies, edits_);
+                                            std::span<const std::size_t> marks) {
+    if (marks.empty()) return std::nullopt;
+    if (utf8_) return convertUtf8(record, marks);
+    return analysis_.convertRecord(record, marks, edits_);
   }
   [[nodiscard]] std::span<const services::TextEdit> edits() const { return edits_; }
 
  private:
   // Kept out of line, so that the record loop stays as small as the CP932 run needs it.
   [[nodiscard, gnu::noinline]] std::optional<bool> convertUtf8(std::string_view record,
-                                                               services::PatternCopies marks);
+                                                               std::span<const std::size_t> marks);
 
   const ward::RecordAnalysis& analysis_;
   const bool utf8_;
@@ -50,6 +51,7 @@ class RecordConversion {
   std::vector<services::TextEdit> edits_;
   services::Utf8Record cp932Part_;  // UTF-8: the record from before its first mark, as CP932
   std::vector<services::TextEdit> cp932Edits_;
+  std::vector<std::size_t> cp932Cities_;
 };
 
 }  // namespace kuwake::run

@@ -11,23 +11,23 @@ RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules&
                                const ConversionTable& conversionTable)
     : tables_{wardNames, splitTownRules, conversionTable} {}
 
-bool RecordAnalysis::convertRecord(std::string_view record, services::PatternCopies cities,
+bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
                                    std::vector<services::TextEdit>& edits) const {
   edits.clear();
-  if (cities.first == services::kNotFound) return false;
-  for (std::size_t cityOffset = cities.first;;) {
-    const std::size_t resumeOffset = analyse(record, cityOffset, edits);
-    // A record that names 堺市 once has no more to find.
-    if (!cities.more) break;
-    cityOffset = services::findOffset(record, kCity, resumeOffset);
-    if (cityOffset == services::kNotFound) break;
+  // The search from resumeOffset on finds what the record as read holds there: a change
+  // lies before the offset its analysis resumes from.
+  std::size_t resumeOffset = 0;
+  for (const std::size_t cityOffset : cities) {
+    if (cityOffset >= resumeOffset) resumeOffset = analyse(record, cityOffset, edits);
   }
   return !edits.empty();
 }
 
 bool RecordAnalysis::convertRecord(std::string& record) const {
   std::vector<services::TextEdit> edits;
-  const bool converted = convertRecord(record, services::findCopies(record, kCity), edits);
+  std::vector<std::size_t> cities;
+  services::findCopies(record, kCity, cities);
+  const bool converted = convertRecord(record, cities, edits);
   record = services::editedText(record, edits);
   return converted;
 }

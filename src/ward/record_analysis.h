@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,12 @@ class RecordAnalysis {
   RecordAnalysis(const WardNames& wardNames, const SplitTownRules& splitTownRules,
                  const ConversionTable& conversionTable);
 
-  // Analyses every 堺市 of record, each searched from where the analysis of the one before
-  // resumes, and puts into edits (emptied first) the changes that convert it, in order;
-  // whether any occurrence was converted, that is, whether there is an edit. cities: where
-  // 堺市 stands in the record (the line reader finds it while it reads the line).
-  [[nodiscard]] bool convertRecord(std::string_view record, services::PatternCopies cities,
+  // Analyses every 堺市 of record, each the first at or after where the analysis of the one
+  // before resumes, and puts into edits (emptied first) the changes that convert it, in
+  // order; whether any occurrence was converted, that is, whether there is an edit.
+  // cities: the offset of every 堺市 in the record, in order (the line reader finds them
+  // while it reads the line). The record is never changed, so they hold throughout.
+  [[nodiscard]] bool convertRecord(std::string_view record, std::span<const std::size_t> cities,
                                    std::vector<services::TextEdit>& edits) const;
   // The same, the edits made to record.
   [[nodiscard]] bool convertRecord(std::string& record) const;

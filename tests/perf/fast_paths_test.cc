@@ -168,8 +168,9 @@ std::optional<std::string> plainUtf8Conversion(const ward::RecordAnalysis& analy
                                                const std::string& record) {
   services::Utf8Record whole;
   whole.assign(record);
-  const services::PatternCopies cities = services::findCopies(whole.cp932(), ward::kCity);
-  if (cities.first == services::kNotFound) return std::nullopt;
+  std::vector<std::size_t> cities;
+  services::findCopies(whole.cp932(), ward::kCity, cities);
+  if (cities.empty()) return std::nullopt;
   std::vector<services::TextEdit> edits;
   if (!analysis.convertRecord(whole.cp932(), cities, edits)) return record;
   std::vector<services::TextEdit> taken;
@@ -196,11 +197,12 @@ TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
       "堺市", "芬s", "ロ", "ｍ", "芬", "s", "三原台", "鳳東町", "美原町", "北区", "2-11-7", "1",
       " ", ",", "\x80", "\xE5\xA0", "\xBA", "😀", "〜", "a", "東京都"};
   std::mt19937 random(17);
+  std::vector<std::size_t> marks;
   for (int round = 0; round < 20000; ++round) {
     std::string record;
     for (std::size_t k = random() % 10; k > 0; --k) record += pieces[random() % pieces.size()];
-    const std::optional<bool> converted =
-        conversion.convert(record, services::findCopies(record, conversion.marks()));
+    services::findCopies(record, conversion.marks(), marks);
+    const std::optional<bool> converted = conversion.convert(record, marks);
     std::optional<std::string> fast;
     if (converted) fast = *converted ? services::editedText(record, conversion.edits()) : record;
     EXPECT_EQ(fast, plainUtf8Conversion(analysis, record)) << "round " << round;

@@ -206,12 +206,12 @@ TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
       }
       cityOffset = services::findOffset(record, city, resumeOffset);
     }
-    // The occurrence loop, with its shortcut, reports the same changes against the record
-    // as read.
+    // The occurrence loop over the 堺市 of the record as read reports the same changes
+    // against it.
     const bool recordConverted = record != source;
-    ASSERT_EQ(analysis.convertRecord(source, services::findCopies(source, city), edits),
-              recordConverted)
-        << hex(source);
+    std::vector<std::size_t> cities;
+    services::findCopies(source, city, cities);
+    ASSERT_EQ(analysis.convertRecord(source, cities, edits), recordConverted) << hex(source);
     ASSERT_EQ(services::editedText(source, edits), record) << hex(source);
     std::string inPlace = source;
     ASSERT_EQ(analysis.convertRecord(inPlace), recordConverted) << hex(source);

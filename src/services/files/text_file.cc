@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -61,16 +62,15 @@ LinePattern::LinePattern(std::string_view pattern, std::string_view alternative)
       alternative_(alternative.empty() ? alternative : checkedLinePattern(alternative)),
       blocks_{PatternBlocks(bytes_), PatternBlocks(alternative.empty() ? bytes_ : alternative_)} {}
 
-PatternCopies findCopies(std::string_view text, const LinePattern& pattern) {
-  if (pattern.alternative().empty()) return findCopies(text, pattern.bytes());
-  const PatternCopies one = findCopies(text, pattern.bytes());
-  const PatternCopies other = findCopies(text, pattern.alternative());
-  const std::size_t first = std::min(one.first, other.first);
-  // Copies at one offset count once.
-  const auto laterCopy = [first](const PatternCopies& copies) {
-    return copies.more || (copies.first != kNotFound && copies.first > first);
-  };
-  return {first, laterCopy(one) || laterCopy(other)};
+void findCopies(std::string_view text, const LinePattern& pattern,
+                std::vector<std::size_t>& offsets) {
+  findCopies(text, pattern.bytes(), offsets);
+  if (pattern.alternative().empty()) return;
+  std::vector<std::size_t> others;
+  findCopies(text, pattern.alternative(), others);
+  std::vector<std::size_t> one = std::move(offsets);
+  offsets.clear();
+  std::set_union(one.begin(), one.end(), others.begin(), others.end(), std::back_inserter(offsets));
 }
 
 // ---- InputFile ----
@@ -269,7 +269,7 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
 
   while (lineStart < searchedEnd) {
     // The line from lineStart: its end, and the copies of the pattern before it.
-    PatternCopies copies;
+    copies_.clear();
     std::size_t lineEnd = kNotFound;
     for (std::size_t offset = lineStart; offset < searchedEnd; offset += kScanBytes) {
       std::uint64_t endBits = endBitsAt(offset);
@@ -277,18 +277,11 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
       if (searchedEnd - offset < kScanBytes) {
         endBits &= (std::uint64_t{1} << (searchedEnd - offset)) - 1;
       }
-      if (!copies.more) {
-        std::uint64_t candidates = candidatesAt(offset);
-        if (endBits != 0) candidates &= (endBits & (0 - endBits)) - 1;
-        for (; candidates != 0 && !copies.more; candidates &= candidates - 1) {
-          const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
-          if (!matchesAt(at)) continue;
-          if (copies.first == kNotFound) {
-            copies.first = at - lineStart;
-          } else {
-            copies.more = true;
-          }
-        }
+      std::uint64_t candidates = candidatesAt(offset);
+      if (endBits != 0) candidates &= (endBits & (0 - endBits)) - 1;
+      for (; candidates != 0; candidates &= candidates - 1) {
+        const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
+        if (matchesAt(at)) copies_.push_back(at - lineStart);
       }
       if (endBits != 0) {
         lineEnd = offset + static_cast<std::size_t>(std::countr_zero(endBits));
@@ -303,7 +296,7 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
     }
     const bool crLf = lineEnd_ == '\r' && buffer[lineEnd + 1] == '\n';
     const std::size_t next = lineEnd + (crLf ? 2 : 1);
-    if (copies.first == kNotFound && (crLf || lineEnd_ == '\n')) {
+    if (copies_.empty() && (crLf || lineEnd_ == '\n')) {
       ++batch.plainCount;
       lineStart = next;
       if (lineStart - batchStart >= kMaxBatchBytes) break;
@@ -312,7 +305,7 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
     batch.plainLines = std::string_view(buffer + batchStart, lineStart - batchStart);
     batch.hasRecord = true;
     batch.record = std::string_view(buffer + lineStart, length);
-    batch.copies = copies;
+    batch.copies = copies_;
     pos_ = next;
     return batch;
   }
@@ -325,7 +318,8 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
   if (atEndOfFile()) return batch;
   batch.hasRecord = true;
   batch.record = readRecordView();
-  batch.copies = findCopies(batch.record, pattern);
+  findCopies(batch.record, pattern, copies_);
+  batch.copies = copies_;
   return batch;
 }
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
@@ -49,9 +50,9 @@ class LinePattern {
   PatternBlocks blocks_[2];
 };
 
-// Where a line pattern stands in text: its first copy, or the alternative's when that comes
-// first, and whether another copy of either starts after that one.
-[[nodiscard]] PatternCopies findCopies(std::string_view text, const LinePattern& pattern);
+// Where a line pattern stands in text: into offsets (emptied first), the offset of every
+// copy of the pattern or of its alternative, in order; copies at one offset count once.
+void findCopies(std::string_view text, const LinePattern& pattern, std::vector<std::size_t>& offsets);
 
 // What the conversion run takes from a source at a time: the lines that name no pattern
 // and end as an output of the file's form ends its lines (CR LF, or LF for LF line ends),
@@ -62,7 +63,8 @@ struct LineBatch {
   std::size_t plainCount = 0;   // how many
   bool hasRecord = false;
   std::string_view record;  // without its line end
-  PatternCopies copies;     // in record
+  // Where the pattern stands in record: the offset of every copy, in order.
+  std::span<const std::size_t> copies;
 };
 
 class InputFile {
@@ -158,6 +160,7 @@ class InputFile {
   std::uint64_t checkedUpTo_ = 0;
   std::uint64_t fileOffset_ = 0;  // where in the file the byte after the buffered ones is
   bool readFromStart_ = false;    // read by offset: the file was read anew from its start
+  std::vector<std::size_t> copies_;  // the copies of the line a batch ends with
 };
 
 // The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF) and

@@ -95,8 +95,8 @@ TEST(LinePattern, TakesOneToSixteenBytesWithoutACr) {
 }
 
 // Where pattern or its alternative stands in line, found by plain searches.
-PatternCopies plainCopies(const std::string& line, std::string_view pattern,
-                          std::string_view alternative) {
+std::vector<std::size_t> plainCopies(const std::string& line, std::string_view pattern,
+                                     std::string_view alternative) {
   std::vector<std::size_t> offsets;
   for (std::size_t at = 0; at < line.size(); ++at) {
     if (line.compare(at, pattern.size(), pattern) == 0 ||
@@ -104,8 +104,7 @@ PatternCopies plainCopies(const std::string& line, std::string_view pattern,
       offsets.push_back(at);
     }
   }
-  if (offsets.empty()) return {};
-  return {offsets[0], offsets.size() > 1};
+  return offsets;
 }
 
 // The lines read as the conversion run reads them, in batches, looking for pattern (or its
@@ -125,16 +124,16 @@ std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
       const std::size_t end = plain.find("\r\n");
       EXPECT_NE(end, std::string_view::npos) << "line " << lines.size();
       lines.emplace_back(plain.substr(0, end));
-      EXPECT_EQ(plainCopies(lines.back(), pattern, alternative).first, std::string::npos)
+      EXPECT_TRUE(plainCopies(lines.back(), pattern, alternative).empty())
           << "line " << lines.size();
       plain.remove_prefix(std::min(plain.size(), end + 2));
     }
     EXPECT_TRUE(plain.empty()) << "line " << lines.size();
     if (!batch.hasRecord) continue;
     lines.emplace_back(batch.record);
-    const PatternCopies expected = plainCopies(lines.back(), pattern, alternative);
-    EXPECT_EQ(batch.copies.first, expected.first) << "line " << lines.size();
-    EXPECT_EQ(batch.copies.more, expected.more) << "line " << lines.size();
+    EXPECT_EQ(std::vector<std::size_t>(batch.copies.begin(), batch.copies.end()),
+              plainCopies(lines.back(), pattern, alternative))
+        << "line " << lines.size();
   }
   EXPECT_TRUE(input.atEndOfFile());
   return lines;
