@@ -2,7 +2,7 @@
 // form of the file is found (CR or LF line ends, a UTF-8 byte-order mark skipped). The lines
 // it gives, with their terminators, are the file again (but a final 0x1A); a line over
 // 32,767 bytes is error 15 and nothing else fails; reading on at the end is error 54; a
-// pattern looked for while reading is found where it first stands in the line.
+// pattern looked for while reading is found at every place it stands in the line.
 // An input that starts with 0xFF puts its bytes from the fourth on behind padding lines that
 // end near 256 KiB, 512 KiB, 768 KiB or 1 MiB (the next two bytes say which and how near;
 // bit 2 of the first of them makes them LF lines), so that the reader's buffer ends inside
