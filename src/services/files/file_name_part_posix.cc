@@ -1,0 +1,7 @@
+#include "services/files/file_name_part.h"
+
+namespace kuwake::services {
+
+PathRules systemPathRules() { return PathRules::kPosix; }
+
+}  // namespace kuwake::services
