@@ -4,6 +4,7 @@
 
 #include "app/listed_source.h"
 #include "app/loaded_tables.h"
+#include "app/quoted_name.h"
 #include "app/report_name.h"
 #include "run/conversion_run.h"
 #include "run/conversion_table_file.h"
@@ -29,8 +30,9 @@ constexpr std::string_view kListNamePrompt = "ファイル名一覧ファイル�
 // Asks until an existing file is named; no message, no limit.
 std::string askForExistingFile(services::Console& console, std::string_view prompt) {
   for (;;) {
-    std::string name = console.readConsoleLine(prompt);
-    if (services::fileExists(name)) return name;
+    const std::string line = console.readConsoleLine(prompt);
+    const std::string_view name = withoutQuotes(line);
+    if (services::fileExists(name)) return std::string(name);
   }
 }
 
@@ -56,8 +58,9 @@ void convertListedFiles(services::Console& console, run::ConversionRun& conversi
       if (!utf8Name.allInCp932()) continue;
       sourceName = utf8Name.cp932();
     }
-    // Each line is a name as it stands, untrimmed; one that names no file is skipped.
-    (void)convertListedSource(conversionRun, sourceName, report, counters);
+    // Each line is a name as it stands, untrimmed, quotes around it apart; one that names
+    // no file is skipped.
+    (void)convertListedSource(conversionRun, withoutQuotes(sourceName), report, counters);
   }
 }
 
