@@ -10,6 +10,7 @@
 #include "services/location.h"
 #include "services/process/signals.h"
 #include "services/files/text_file.h"
+#include "services/files/wildcard_names.h"
 
 namespace kuwake::app {
 
@@ -30,14 +31,25 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
   step.moveTo(Location::kListReading);
   // A source missing or refused (UTF-16, said by the run) leaves the batch incomplete.
   bool allConverted = true;
-  for (const std::string& sourceName : commandLine.sourceNames) {
-    services::checkSignals();
-    const ListedOutcome outcome = convertListedSource(conversionRun, sourceName, report, counters);
-    allConverted = allConverted && outcome == ListedOutcome::kConverted;
-    if (outcome == ListedOutcome::kMissing) {
-      console.flush();  // keeps the two streams in order on one terminal
-      errors.printLine("変換元ファイルが見つかりません: " + sourceName);
-      errors.flush();
+  const auto printOnErrors = [&](std::string_view line) {
+    console.flush();  // keeps the two streams in order on one terminal
+    errors.printLine(line);
+    errors.flush();
+  };
+  for (const std::string& argument : commandLine.sourceNames) {
+    const services::ArgumentNames argumentNames = services::namesOfArgument(argument);
+    for (const std::string& unnamable : argumentNames.unnamable) {
+      allConverted = false;
+      printOnErrors("変換元ファイル名に Shift_JIS にない文字があります（変換しません）: " + unnamable);
+    }
+    for (const std::string& sourceName : argumentNames.names) {
+      services::checkSignals();
+      const ListedOutcome outcome =
+          convertListedSource(conversionRun, sourceName, report, counters);
+      allConverted = allConverted && outcome == ListedOutcome::kConverted;
+      if (outcome == ListedOutcome::kMissing) {
+        printOnErrors("変換元ファイルが見つかりません: " + sourceName);
+      }
     }
   }
   step.moveTo(Location::kCloseReport);

@@ -12,6 +12,8 @@ namespace kuwake::services {
 [[nodiscard]] std::optional<std::wstring> wideFromCp932(std::string_view cp932);
 // CP932 text for the console window; a byte that is not CP932 shows as "?".
 [[nodiscard]] std::wstring wideForConsole(std::string_view cp932);
+// A name the system gives as CP932, or nothing when CP932 lacks one of its characters.
+[[nodiscard]] std::optional<std::string> cp932FromName(std::wstring_view name);
 // Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
 [[nodiscard]] std::string cp932FromTyped(std::wstring_view typed);
 

@@ -22,15 +22,19 @@ std::optional<std::wstring> strictWide(std::string_view cp932) {
   return wide;
 }
 
-// The CP932 form of one whole character (a surrogate pair counts as one), or nothing.
-std::optional<std::string> strictCp932(std::wstring_view character) {
-  char bytes[8];
+// The CP932 form of whole characters (a surrogate pair counts as one), or nothing when
+// CP932 lacks one of them.
+std::optional<std::string> strictCp932(std::wstring_view characters) {
+  if (characters.empty()) return std::string();
+  const int units = static_cast<int>(characters.size());
   BOOL usedDefault = FALSE;
-  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, character.data(),
-                                         static_cast<int>(character.size()), bytes, sizeof bytes,
-                                         nullptr, &usedDefault);
+  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, characters.data(),
+                                         units, nullptr, 0, nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return std::nullopt;
-  return std::string(bytes, static_cast<std::size_t>(length));
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, characters.data(), units, bytes.data(),
+                      length, nullptr, nullptr);
+  return bytes;
 }
 
 }  // namespace
@@ -56,6 +60,8 @@ std::wstring wideForConsole(std::string_view cp932) {
   }
   return shown;
 }
+
+std::optional<std::string> cp932FromName(std::wstring_view name) { return strictCp932(name); }
 
 std::string cp932FromTyped(std::wstring_view typed) {
   std::string text;
