@@ -11,9 +11,12 @@
 #include "app/dialogue.h"
 #include "app/exit_status.h"
 #include "app/installed_table.h"
+#include "app/own_console_batch.h"
 #include "app/usage.h"
 #include "services/process/command_arguments.h"
 #include "services/console/console.h"
+#include "services/console/console_window.h"
+#include "services/files/path_parts.h"
 #include "app/error_report.h"
 #include "services/failure.h"
 #include "services/location.h"
@@ -93,16 +96,23 @@ int main(int argc, char* argv[]) {
       break;
   }
   const bool batch = commandLine.action == CommandLine::Action::kBatch;
+  // A batch whose window closes as it ends waits for a key, as the dialogue does.
+  const std::optional<kuwake::app::OwnConsoleBatch> ownConsole = kuwake::app::ownConsoleBatch(
+      kuwake::services::consoleProcessCount(), commandLine, kuwake::services::systemPathRules());
   kuwake::services::Console& reports = batch ? errors : console;
-  const KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
+  const KeyWait keyWait = batch && !ownConsole ? KeyWait::kNone : KeyWait::kWait;
 
   kuwake::services::installSignalHandlers();
   ExitStatus status = ExitStatus::kFatalError;
   // While a failure is being reported, a signal must not raise another: the console is
   // written out without throwing.
   try {
-    status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
-                   : kuwake::app::runDialogue(console);
+    if (ownConsole) {
+      status = kuwake::app::runOwnConsoleBatch(console, errors, commandLine, *ownConsole);
+    } else {
+      status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
+                     : kuwake::app::runDialogue(console);
+    }
   } catch (const Failure& failure) {
     console.writeOnTheWayOut();
     status = withLateSignal(reportEnding(reports, keyWait, failure));

@@ -1,6 +1,6 @@
 #include "run/output_names.h"
 
-#include "services/files/file_name_part.h"
+#include "services/files/path_parts.h"
 #include "services/text/byte_text.h"
 
 namespace kuwake::run {

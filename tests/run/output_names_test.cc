@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/files/file_name_part.h"
+#include "services/files/path_parts.h"
 #include "support/cp932.h"
 
 namespace kuwake::run {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "services/failure.h"
-#include "services/files/file_name_part.h"
+#include "services/files/path_parts.h"
 #include "services/os_error.h"
 #include "services/process/wide_text.h"
 

@@ -1,4 +1,4 @@
-#include "services/files/file_name_part.h"
+#include "services/files/path_parts.h"
 
 namespace kuwake::services {
 

@@ -1,4 +1,4 @@
-#include "services/files/file_name_part.h"
+#include "services/files/path_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,29 @@ TEST(FileNameOffset, FolderPartEndsAsEachSystemSaysReadingCp932FromTheStart) {
   for (const auto& c : cases) {
     EXPECT_EQ(fileNameOffset(c.path, PathRules::kPosix), c.posix) << testing::utf8(c.path);
     EXPECT_EQ(fileNameOffset(c.path, PathRules::kWindows), c.windows) << testing::utf8(c.path);
+  }
+}
+
+TEST(FullPath, OnlyAPathFromARootNamesTheSameFileFromEveryFolder) {
+  const struct {
+    const char* path;
+    bool posix;
+    bool windows;
+  } cases[] = {
+      {"/home/a.csv", true, false},  // on Windows: from the current drive
+      {"C:\\Users\\a.csv", false, true},
+      {"c:/data/a.csv", false, true},
+      {"\\\\server\\share\\a.csv", false, true},
+      {"//server/share/a.csv", true, true},
+      {"C:a.csv", false, false},     // the drive's own current folder
+      {"\\a.csv", false, false},    // the current drive
+      {"a.csv", false, false},
+      {".\\a.csv", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isFullPath(c.path, PathRules::kPosix), c.posix) << c.path;
+    EXPECT_EQ(isFullPath(c.path, PathRules::kWindows), c.windows) << c.path;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "services/files/file_name_part.h"
+#include "services/files/path_parts.h"
 
 #include "services/text/byte_text.h"
 
@@ -7,6 +7,12 @@ namespace {
 
 bool isAsciiLetter(char byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+bool isWindowsSeparator(char byte) { return byte == '\\' || byte == '/'; }
+
+bool startsWithDrive(std::string_view path) {
+  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
 }
 
 }  // namespace
@@ -18,13 +24,19 @@ std::size_t fileNameOffset(std::string_view path, PathRules rules) {
     return slash == std::string_view::npos ? 0 : slash + 1;
   }
   std::size_t nameStart = 0;
-  if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') nameStart = 2;
+  if (startsWithDrive(path)) nameStart = 2;
   for (std::size_t at = nameStart; at < path.size();) {
     const std::size_t length = characterLength(path, at);
-    if (length == 1 && (path[at] == '\\' || path[at] == '/')) nameStart = at + 1;
+    if (length == 1 && isWindowsSeparator(path[at])) nameStart = at + 1;
     at += length;
   }
   return nameStart;
+}
+
+bool isFullPath(std::string_view path, PathRules rules) {
+  if (rules == PathRules::kPosix) return path.starts_with('/');
+  if (startsWithDrive(path)) return path.size() >= 3 && isWindowsSeparator(path[2]);
+  return path.size() >= 2 && isWindowsSeparator(path[0]) && isWindowsSeparator(path[1]);
 }
 
 }  // namespace kuwake::services
