@@ -121,7 +121,7 @@ TEST(Dialogue, WildcardInANameIsError55) {
   const ProgramResult result = folder.run("1\n*.csv\n\n");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=\nKUWAKE [300行]:エラー[55]\n" +
-                               "ファイル名が正しくありません: *.csv\n任意のキーを押してください\n");
+                               "ファイル名が正しくないか、その名前では使えません: *.csv\n任意のキーを押してください\n");
 }
 
 TEST(Dialogue, ExistingReportNameIsError64BeforeAnyConversion) {
