@@ -1,6 +1,7 @@
 #include "app/batch_conversion.h"
 
 #include <string>
+#include <vector>
 
 #include "app/listed_source.h"
 #include "app/loaded_tables.h"
@@ -22,6 +23,13 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
   LocationStep step(Location::kStartUp);
   run::RunCounters counters;
   const LoadedTables tables(commandLine.tableName);
+  // What the arguments stand for is found before anything is written, as a shell finds
+  // it: a pattern never takes the report this run creates.
+  step.moveTo(Location::kListReading);
+  std::vector<services::ArgumentNames> sources;
+  for (const std::string& argument : commandLine.sourceNames) {
+    sources.push_back(services::namesOfArgument(argument));
+  }
 
   step.moveTo(Location::kCreateReport);
   services::OutputFile report =
@@ -36,8 +44,7 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
     errors.printLine(line);
     errors.flush();
   };
-  for (const std::string& argument : commandLine.sourceNames) {
-    const services::ArgumentNames argumentNames = services::namesOfArgument(argument);
+  for (const services::ArgumentNames& argumentNames : sources) {
     for (const std::string& unnamable : argumentNames.unnamable) {
       allConverted = false;
       printOnErrors("変換元ファイル名に Shift_JIS にない文字があります（変換しません）: " + unnamable);
