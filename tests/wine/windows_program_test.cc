@@ -810,5 +810,36 @@ TEST(WindowsOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
   }
 }
 
+// The README in the zip, Japanese first: every exit status kuwake.exe names, and what an
+// office meets that a Linux terminal does not.
+TEST(WindowsOffice, ZipReadmeCoversTheStatusesAndWhatAnOfficeMeets) {
+  TempFolder folder;
+  const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
+  const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
+                            KUWAKE_CMAKE + "' -E tar xf '" + zip.string() + "'";
+  ASSERT_EQ(std::system(unzip.c_str()), 0);
+  const std::string readme = readBytes(folder / "kuwake" / "README.txt");
+  const std::size_t english = readme.find("【English】");
+  ASSERT_NE(english, std::string::npos);
+  ASSERT_LT(readme.find("【日本語】"), english);
+  const std::string japanese = readme.substr(0, english);
+
+  const std::string help = runOnCopy(kExample, "", true, "C.UTF-8", {"--help"}).console;
+  const std::size_t statuses = help.find("終了ステータス:\n");
+  ASSERT_NE(statuses, std::string::npos);
+  int named = 0;
+  for (std::size_t at = statuses + std::string("終了ステータス:\n").size();
+       help.compare(at, 2, "  ") == 0; at = help.find('\n', at) + 1, ++named) {
+    const std::string status = help.substr(at + 2, help.find(' ', at + 2) - at - 2);
+    EXPECT_NE(japanese.find("\r\n  " + status + " "), std::string::npos) << status;
+    EXPECT_NE(readme.find(" " + status + " ", english), std::string::npos) << status;
+  }
+  EXPECT_EQ(named, 8);
+  for (const char* topic : {"「詳細情報」を押し、「実行」", ".\\kuwake.exe", "ドロップ", "*.csv",
+                            "「パスのコピー」", "UTF-8", "UTF-16", "C:\\Users\\taro.yamada"}) {
+    EXPECT_NE(japanese.find(topic), std::string::npos) << topic;
+  }
+}
+
 }  // namespace
 }  // namespace kuwake::testing
