@@ -467,7 +467,7 @@ void expectLinuxOutcome(const fs::path& folder, const SameRun& run) {
 // PowerShell's Tab completion (.\), Explorer's "copy as path" (in double quotes), folders
 // with dots in their names, and 0x5C as the second byte of 表 and 能: the output names are
 // made in the file name alone, at the prompts, in list lines and on the command line.
-TEST(WindowsOffice, BackslashPathsAndQuotedNamesGiveTheLinuxOutcome) {
+TEST(WindowsProgramInOffice, BackslashPathsAndQuotedNamesGiveTheLinuxOutcome) {
   const ExampleCopy folder;
   for (const char* subfolder : {"taro.yamada", "v1.2", "能力.v2"}) {
     fs::create_directory(folder / subfolder);
@@ -508,7 +508,7 @@ TEST(WindowsOffice, BackslashPathsAndQuotedNamesGiveTheLinuxOutcome) {
 // cmd and PowerShell pass "*.csv" as it is: kuwake.exe expands it as a Linux shell does,
 // and converts what the Linux program converts when the shell has expanded it. Hidden
 // files (wine hides a name that begins with a dot) and folders are left out.
-TEST(WindowsOffice, WildcardsAreExpandedAsALinuxShellExpandsThem) {
+TEST(WindowsProgramInOffice, WildcardsAreExpandedAsALinuxShellExpandsThem) {
   const ExampleCopy folder;
   fs::create_directories(folder / "data" / "フォルダ.csv");
   fs::copy(kExample / "取引先.csv", folder / "data" / "b.csv");
@@ -535,7 +535,7 @@ ProgramOptions windowsProgramWith(std::vector<std::string> arguments) {
 
 // Files dropped onto kuwake.exe: Explorer starts it in a folder of its own choosing (here
 // one without a table), and its window closes when it ends.
-TEST(WindowsOffice, ADropWorksInTheFirstSourcesFolderAndWaitsForAKey) {
+TEST(WindowsProgramInOffice, ADropWorksInTheFirstSourcesFolderAndWaitsForAKey) {
   TempFolder started;
   TempFolder data;
   for (const char* file : {"変換テーブル.DAT", "住所録.csv", "取引先.csv"}) {
@@ -568,7 +568,7 @@ TEST(WindowsOffice, ADropWorksInTheFirstSourcesFolderAndWaitsForAKey) {
 
 // Whatever the outcome, the window waits for a key: a source that is not there (status 3),
 // a folder without a table (the report of error 63).
-TEST(WindowsOffice, ADropThatFailsWaitsForAKeyToo) {
+TEST(WindowsProgramInOffice, ADropThatFailsWaitsForAKeyToo) {
   TempFolder started;
   TempFolder data;
   fs::copy(kExample / "変換テーブル.DAT", data / "変換テーブル.DAT");
@@ -599,7 +599,7 @@ TEST(WindowsOffice, ADropThatFailsWaitsForAKeyToo) {
 }
 
 // From cmd (or PowerShell) the window is shared: the current folder as on Linux, no key.
-TEST(WindowsOffice, FromCmdABatchWorksInTheCurrentFolderAndEndsAtOnce) {
+TEST(WindowsProgramInOffice, FromCmdABatchWorksInTheCurrentFolderAndEndsAtOnce) {
   const ExampleCopy started;
   TempFolder data;
   fs::copy(kExample / "住所録.csv", data / "住所録.csv");
@@ -739,7 +739,7 @@ void collectStrings(std::string_view block, const std::string& table,
   }
 }
 
-TEST(WindowsOffice, ExeCarriesItsVersionAndManifestWithoutSymbols) {
+TEST(WindowsProgramInOffice, ExeCarriesItsVersionAndManifestWithoutSymbols) {
   const std::string bytes = readBytes(KUWAKE_WINDOWS_PROGRAM);
   const ExeResources exe(bytes);
   EXPECT_FALSE(exe.hasSymbols()) << bytes.size() << " bytes";
@@ -780,7 +780,7 @@ TEST(WindowsOffice, ExeCarriesItsVersionAndManifestWithoutSymbols) {
 }
 
 // --help speaks of what ends the program on Windows, the rest as on Linux.
-TEST(WindowsOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
+TEST(WindowsProgramInOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
   const std::string linux = runOnCopy(kExample, "", false, "C.UTF-8", {"--help"}).console;
   const std::string windows = runOnCopy(kExample, "", true, "C.UTF-8", {"--help"}).console;
   // Every line but those of the statuses of the ends that come from outside.
@@ -812,7 +812,7 @@ TEST(WindowsOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
 
 // The README in the zip, Japanese first: every exit status kuwake.exe names, and what an
 // office meets that a Linux terminal does not.
-TEST(WindowsOffice, ZipReadmeCoversTheStatusesAndWhatAnOfficeMeets) {
+TEST(WindowsProgramInOffice, ZipReadmeCoversTheStatusesAndWhatAnOfficeMeets) {
   TempFolder folder;
   const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
   const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
