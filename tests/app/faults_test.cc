@@ -199,6 +199,19 @@ TEST(Faults, NoTextConversionIsError7) {
   }
 }
 
+// Without its signal handling a Ctrl+C would end the program with its files half written:
+// a handler the system refuses stops it before the first prompt, and nothing is created.
+TEST(Faults, RefusedSignalHandlingIsAnInternalFault) {
+  KuwakeFolder folder;
+  ProgramOptions options;
+  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
+                         {"KUWAKE_SHIM_SIGACTION_ERRNO", std::to_string(EINVAL)}};
+  const ProgramResult result = folder.run("1\n", options);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.output, "\n続行不可能なエラーが発生しました KUWAKE [100行]" + kPressAnyKey);
+  EXPECT_TRUE(reportFilesIn(folder.path()).empty());
+}
+
 TEST(Faults, LongLineInASourceIsError15) {
   KuwakeFolder folder;
   writeBytes(folder / "a.csv", "ok\r\n" + std::string(32768, 'a') + "\r\n");
