@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "services/text/byte_text.h"
+#include "services/text/cp932_unicode_win32.h"
 
 namespace kuwake::services {
 namespace {
@@ -12,13 +13,10 @@ constexpr std::string_view kGetaMark = "\x81\xAC";  // 〓
 
 // The whole of cp932 in UTF-16, or nothing when a byte sequence is not CP932.
 std::optional<std::wstring> strictWide(std::string_view cp932) {
-  if (cp932.empty()) return std::wstring();
-  const int size = static_cast<int>(cp932.size());
-  const int length = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, cp932.data(), size,
-                                         nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, cp932.data(), size, wide.data(), length);
+  std::wstring wide(cp932.size(), L'\0');
+  const std::optional<std::size_t> length = utf16FromCp932(cp932, wide);
+  if (!length) return std::nullopt;
+  wide.resize(*length);
   return wide;
 }
 
