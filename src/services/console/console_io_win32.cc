@@ -22,6 +22,9 @@ Connection connectionOf(HANDLE handle) {
 
 HANDLE standardInput() { return GetStdHandle(STD_INPUT_HANDLE); }
 
+// The UTF-16 units one write to a console window takes at most.
+constexpr std::size_t kConsolePieceUnits = 1024;
+
 // One byte of a pipe or a file; false at its end.
 bool readByte(HANDLE input, char& byte) {
   DWORD got = 0;
@@ -215,9 +218,12 @@ WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t&
     // A console paused by a selection, or a pipe nobody reads, blocks the write.
     const CancellableConsoleCall cancellable;
     if (connectionOf(output) == Connection::kConsole) {
-      const std::wstring text = wideForConsole(bytes);
-      done = WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &count, nullptr);
-      if (done && count > 0) count = static_cast<DWORD>(bytes.size());  // taken as a whole
+      // A piece at a time, converted on the stack: this write shows the report of a lack
+      // of memory too.
+      wchar_t text[kConsolePieceUnits];
+      const ConsolePiece piece = wideForConsole(bytes, text);
+      done = WriteConsoleW(output, text, static_cast<DWORD>(piece.units), &count, nullptr);
+      if (done && count > 0) count = static_cast<DWORD>(piece.bytes);  // taken as a whole
     } else {
       done = WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr);
     }
