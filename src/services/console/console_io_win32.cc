@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "services/console/console_events_win32.h"
+#include "services/console/typed_line.h"
 #include "services/failure.h"
 #include "services/process/signals.h"
 #include "services/process/wide_text.h"
@@ -117,9 +118,7 @@ void endLeftoverConsoleRead(HANDLE input) {
 }
 
 std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBytes) {
-  // What is kept of a typed line before conversion; the rest of a longer one is read and
-  // dropped.
-  const std::size_t maxRawCharacters = 4 * maxBytes;
+  const std::size_t maxRawCharacters = rawUnitsKept(maxBytes);
   std::wstring typed;
   bool gotAny = false;
   for (;;) {
@@ -155,22 +154,12 @@ std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBy
 
 std::optional<std::string> readByteLine(HANDLE input, Connection connection,
                                         std::size_t maxBytes) {
-  const std::size_t maxRawBytes = 4 * maxBytes;
-  std::string raw;
-  bool gotAny = false;
-  for (;;) {
-    char byte = 0;
+  return gatherLine(maxBytes, [&](char& byte) {
     // Every event noted so far ends a prompt, also one that came during the prompt's write.
     const PipeRead read = nextInputByte(input, connection, byte, 0);
     if (read == PipeRead::kEvent) checkSignals();
-    if (read != PipeRead::kByte) break;
-    gotAny = true;
-    if (byte == '\n') break;
-    if (raw.size() < maxRawBytes) raw.push_back(byte);
-  }
-  if (!gotAny) return std::nullopt;
-  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  return raw;
+    return read == PipeRead::kByte;
+  });
 }
 
 bool isModifierKey(WORD virtualKey) {
