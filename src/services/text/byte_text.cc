@@ -60,10 +60,6 @@ std::string_view leftBytes(std::string_view text, std::size_t count) {
   return text.substr(0, std::min(count, text.size()));
 }
 
-std::string_view rightBytes(std::string_view text, std::size_t count) {
-  return text.substr(text.size() - std::min(count, text.size()));
-}
-
 void overwriteBytes(std::string& text, std::size_t offset, std::size_t count,
                     std::string_view replacement) {
   if (offset >= text.size()) throw Failure::fatal(error::kInvalidArgument);
