@@ -6,7 +6,6 @@
 #include "services/process/clock.h"
 #include "services/console/console_io.h"
 #include "services/console/console_item.h"
-#include "app/error_report.h"
 #include "services/failure.h"
 #include "services/process/signals.h"
 
