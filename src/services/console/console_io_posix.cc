@@ -4,12 +4,12 @@
 
 #include <cerrno>
 
+#include "services/console/typed_line.h"
 #include "services/failure.h"
 #include "services/process/locale_codec.h"
 #include "services/process/signal_wait_posix.h"
 #include "services/process/signals.h"
-#include "services/console/terminal_mode.h"
-#include "services/console/typed_line.h"
+#include "services/process/terminal_mode.h"
 
 namespace kuwake::services::console_io {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "services/console/console_events_win32.h"
 #include "services/console/typed_line.h"
 #include "services/failure.h"
+#include "services/process/console_events_win32.h"
 #include "services/process/signals.h"
 #include "services/process/wide_text.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "services/failure.h"
-#include "services/process/locale_codec.h"
 #include "services/files/open_inputs.h"
 #include "services/os_error.h"
+#include "services/process/locale_codec.h"
 #include "services/process/signals.h"
 
 namespace kuwake::services {

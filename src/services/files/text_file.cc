@@ -5,9 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "services/failure.h"
 #include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
-#include "services/failure.h"
 
 namespace kuwake::services {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "services/files/system_file.h"
 #include "services/text/byte_text.h"
 #include "services/text/source_form.h"
-#include "services/files/system_file.h"
 
 namespace kuwake::services {
 

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <string>
 
-#include "services/text/byte_text.h"
-#include "services/text/utf8_sequence.h"
 #include "services/failure.h"
 #include "services/os_error.h"
+#include "services/text/byte_text.h"
+#include "services/text/utf8_sequence.h"
 
 namespace kuwake::services {
 namespace {

@@ -4,7 +4,7 @@
 #include <signal.h>
 
 #include "services/process/signal_wait_posix.h"
-#include "services/console/terminal_mode.h"
+#include "services/process/terminal_mode.h"
 
 namespace kuwake::services {
 namespace {

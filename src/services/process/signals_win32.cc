@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "services/console/console_events_win32.h"
+#include "services/process/console_events_win32.h"
 
 namespace kuwake::services {
 namespace {

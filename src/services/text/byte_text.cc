@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "services/text/byte_blocks.h"
 #include "services/failure.h"
+#include "services/text/byte_blocks.h"
 
 namespace kuwake::services {
 
