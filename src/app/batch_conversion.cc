@@ -3,40 +3,27 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion_session.h"
 #include "app/listed_source.h"
-#include "app/loaded_tables.h"
-#include "app/report_name.h"
-#include "run/conversion_run.h"
-#include "run/run_counters.h"
+#include "services/files/wildcard_names.h"
 #include "services/location.h"
 #include "services/process/signals.h"
-#include "services/files/text_file.h"
-#include "services/files/wildcard_names.h"
 
 namespace kuwake::app {
 
 using services::Location;
-using services::LocationStep;
 
 ExitStatus runBatchConversion(services::Console& console, services::Console& errors,
                               const CommandLine& commandLine) {
-  LocationStep step(Location::kStartUp);
-  run::RunCounters counters;
-  const LoadedTables tables(commandLine.tableName);
-  // What the arguments stand for is found before anything is written, as a shell finds
-  // it: a pattern never takes the report this run creates.
-  step.moveTo(Location::kListReading);
+  ConversionSession session(commandLine.tableName);
+  // The names on the command line are the list: the same step as the lines of a list file.
+  // What they stand for is found before anything is written, as a shell finds it: a
+  // pattern never takes the report this run creates.
+  session.moveTo(Location::kListReading);
   std::vector<services::ArgumentNames> sources;
   for (const std::string& argument : commandLine.sourceNames) {
     sources.push_back(services::namesOfArgument(argument));
   }
-
-  step.moveTo(Location::kCreateReport);
-  services::OutputFile report =
-      services::OutputFile::openForOutput(reportNameFor(services::readClock()));
-  run::ConversionRun conversionRun(console, errors, tables.analysis());
-  // The names on the command line are the list: the same step as the lines of a list file.
-  step.moveTo(Location::kListReading);
   // A source missing or refused (UTF-16, said by the run) leaves the batch incomplete.
   bool allConverted = true;
   const auto printOnErrors = [&](std::string_view line) {
@@ -44,26 +31,24 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
     errors.printLine(line);
     errors.flush();
   };
-  for (const services::ArgumentNames& argumentNames : sources) {
-    for (const std::string& unnamable : argumentNames.unnamable) {
-      allConverted = false;
-      printOnErrors("変換元ファイル名に Shift_JIS にない文字があります（変換しません）: " + unnamable);
-    }
-    for (const std::string& sourceName : argumentNames.names) {
-      services::checkSignals();
-      const ListedOutcome outcome =
-          convertListedSource(conversionRun, sourceName, report, counters);
-      allConverted = allConverted && outcome == ListedOutcome::kConverted;
-      if (outcome == ListedOutcome::kMissing) {
-        printOnErrors("変換元ファイルが見つかりません: " + sourceName);
+  session.convert(console, errors, [&](ReportedRun& reportedRun) {
+    session.moveTo(Location::kListReading);
+    for (const services::ArgumentNames& argumentNames : sources) {
+      for (const std::string& unnamable : argumentNames.unnamable) {
+        allConverted = false;
+        printOnErrors("変換元ファイル名に Shift_JIS にない文字があります（変換しません）: " +
+                      unnamable);
+      }
+      for (const std::string& sourceName : argumentNames.names) {
+        services::checkSignals();
+        const ListedOutcome outcome = convertListedSource(reportedRun, sourceName);
+        allConverted = allConverted && outcome == ListedOutcome::kConverted;
+        if (outcome == ListedOutcome::kMissing) {
+          printOnErrors("変換元ファイルが見つかりません: " + sourceName);
+        }
       }
     }
-  }
-  step.moveTo(Location::kCloseReport);
-  report.close();
-
-  step.moveTo(Location::kClosingLines);
-  console.printLine("変換終了。");
+  });
   return allConverted ? ExitStatus::kDone : ExitStatus::kSourcesMissing;
 }
 

@@ -26,8 +26,6 @@ void endReport(Console& console, KeyWait keyWait) {
 
 }  // namespace
 
-std::string_view inputAgainMessage() { return "もう一度入力してください"; }
-
 // Each text fits every failure its code is given for, on either system (the errno and
 // Windows error numbers of os_error_*.cc).
 std::string_view errorMessageText(int code) {

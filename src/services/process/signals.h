@@ -14,6 +14,7 @@
 
 namespace kuwake::services {
 
+// A handler the system refuses is an internal fault (Failure::internalFault).
 void installSignalHandlers();
 
 // How the latest signal received asks the program to end, if one has arrived.
@@ -26,7 +27,7 @@ void checkSignals();
 [[nodiscard]] unsigned signalCount();
 
 // What brings about an end on this system, in its own words, for the usage text; empty
-// where nothing does (a fatal error, or SIGQUIT on Windows).
+// where nothing does (a fatal error or an internal fault, SIGQUIT on Windows).
 struct EndingCause {
   std::string_view japanese;
   std::string_view english;
