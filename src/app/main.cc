@@ -12,8 +12,11 @@
 #include "app/error_report.h"
 #include "app/exit_status.h"
 #include "app/installed_table.h"
+#include "app/own_console_batch.h"
 #include "app/usage.h"
 #include "services/console/console.h"
+#include "services/console/console_window.h"
+#include "services/files/path_parts.h"
 #include "services/failure.h"
 #include "services/process/command_arguments.h"
 #include "services/process/signals.h"
@@ -96,8 +99,11 @@ int main(int argc, char* argv[]) {
       break;
   }
   const bool batch = commandLine.action == CommandLine::Action::kBatch;
+  // A batch whose window closes as it ends waits for a key, as the dialogue does.
+  const std::optional<kuwake::app::OwnConsoleBatch> ownConsole = kuwake::app::ownConsoleBatch(
+      kuwake::services::consoleProcessCount(), commandLine, kuwake::services::systemPathRules());
   kuwake::services::Console& reports = batch ? errors : console;
-  const KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
+  const KeyWait keyWait = batch && !ownConsole ? KeyWait::kNone : KeyWait::kWait;
 
   ExitStatus status = ExitStatus::kFatalError;
   // While a failure is being reported, a signal must not raise another: the console is
@@ -109,8 +115,12 @@ int main(int argc, char* argv[]) {
   };
   try {
     kuwake::services::installSignalHandlers();
-    status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
-                   : kuwake::app::runDialogue(console);
+    if (ownConsole) {
+      status = kuwake::app::runOwnConsoleBatch(console, errors, commandLine, *ownConsole);
+    } else {
+      status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
+                     : kuwake::app::runDialogue(console);
+    }
   } catch (const Failure& failure) {
     status = report(failure);
   } catch (const std::bad_alloc&) {

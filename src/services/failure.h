@@ -36,6 +36,14 @@ inline constexpr int kAlreadyExists = 64;
 inline constexpr int kTooManyFiles = 66;
 inline constexpr int kDiskFull = 67;
 inline constexpr int kAccessDenied = 75;
+// Codes only Windows' error numbers lead to.
+inline constexpr int kNotSupported = 28;
+inline constexpr int kDriveLocked = 59;
+inline constexpr int kDeviceUnusable = 60;
+inline constexpr int kNameTooLong = 61;
+inline constexpr int kDiskFormat = 71;
+inline constexpr int kDriveUnavailable = 72;
+inline constexpr int kWriteProtected = 73;
 }  // namespace error
 
 class Failure {

@@ -161,7 +161,7 @@ TEST(BatchConversion, MissingSourcesAreNamedAndTheOthersConverted) {
 }
 
 TEST(BatchConversion, TableNamedOrMissing) {
-  const std::string notFound = "\nKUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つかりません: ";
+  const std::string notFound = "\nKUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: ";
   {
     TempFolder folder;  // no table in the current folder
     writeBytes(folder / "a.csv", cp932("堺市黒山1\r\n"));

@@ -20,9 +20,9 @@ TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
     const char* table;  // nullptr: no table file
     const char* report;
   } cases[] = {
-      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つかりません: 変換テーブル.DAT"},
+      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: 変換テーブル.DAT"},
       {"", "KUWAKE [110行]:エラー[54]\n"
-           "ファイルの終わりを越えて読もうとしました（空のファイルです）: 変換テーブル.DAT"},
+           "ファイルを読めません（空のファイルか、読み取りの障害です）: 変換テーブル.DAT"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -64,7 +64,7 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
 
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_TRUE(result.output.starts_with(kModePrompt + "変換元ファイル名=a.csv 変換中."));
-  EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv" +
+  EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいか、書き込めません: a_NEW.csv" +
                                       kPressAnyKey))
       << result.output;
   // Cut back to the last whole record below the limit, then the closing mark.
@@ -101,9 +101,9 @@ TEST(Faults, FullDiskAtACloseIsError67) {
     std::string converted;
   } cases[] = {
       {"the closing mark of the converted file", source, "", 21000,
-       "KUWAKE [440行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv", cp932(converted)},
+       "KUWAKE [440行]:エラー[67]\nディスクがいっぱいか、書き込めません: a_NEW.csv", cp932(converted)},
       {"the report of 300 runs", "堺市黒山1\r\n", threeHundredRuns, 4096,
-       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいです: 変換結果",
+       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいか、書き込めません: 変換結果",
        cp932("堺市美原区黒山1\r\n") + "\x1A"},
   };
   for (const auto& c : cases) {
@@ -157,7 +157,7 @@ TEST(Faults, FullDiskAtABufferBoundaryIsError67) {
     const ProgramResult result = folder.run(c.input, options);
 
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.output.find("KUWAKE [430行]:エラー[67]\nディスクがいっぱいです: big_NEW.csv"),
+    EXPECT_NE(result.output.find("KUWAKE [430行]:エラー[67]\nディスクがいっぱいか、書き込めません: big_NEW.csv"),
               std::string::npos)
         << result.output;
     const std::string written = readBytes(folder / "big_NEW.csv");

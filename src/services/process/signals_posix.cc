@@ -63,6 +63,23 @@ void checkSignals() {
 
 unsigned signalCount() { return static_cast<unsigned>(receivedCount); }
 
+EndingCause endingCause(Ending ending) {
+  switch (ending) {
+    case Ending::kConsoleClosed:
+      return {"端末が閉じられた、または入力が終わった", "the terminal was closed, or the input ended"};
+    case Ending::kInterrupted:
+      return {"Ctrl+C で中断した", "interrupted by Ctrl+C"};
+    case Ending::kQuit:
+      return {"Ctrl+\\（SIGQUIT）で終了した", "ended by Ctrl+\\ (SIGQUIT)"};
+    case Ending::kTerminated:
+      return {"SIGTERM で終了した", "ended by SIGTERM"};
+    case Ending::kFatalError:
+    case Ending::kInternalFault:
+      break;
+  }
+  return {};
+}
+
 bool waitForInput(int fd, unsigned seen) {
   sigset_t handled;
   sigset_t previous;

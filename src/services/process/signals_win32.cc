@@ -77,6 +77,23 @@ void checkSignals() {
 
 unsigned signalCount() { return notedCount.load(); }
 
+EndingCause endingCause(Ending ending) {
+  switch (ending) {
+    case Ending::kConsoleClosed:
+      return {"コンソール ウィンドウを閉じた、または入力が終わった",
+              "the console window was closed, or the input ended"};
+    case Ending::kInterrupted:
+      return {"Ctrl+C か Ctrl+Break で中断した", "interrupted by Ctrl+C or Ctrl+Break"};
+    case Ending::kTerminated:
+      return {"ログオフかシャットダウンで終了した", "ended by a log-off or shut-down"};
+    case Ending::kQuit:
+    case Ending::kFatalError:
+    case Ending::kInternalFault:
+      break;
+  }
+  return {};
+}
+
 void* consoleEventHandle() { return eventHandle; }
 
 bool waitUnlessEvent(void* handle, unsigned seen) {

@@ -22,6 +22,8 @@ struct ConsolePiece {
 // text would. Allocates nothing: it shows the report of a lack of memory too.
 // REQUIRES: cp932 is not empty and out holds at least two units.
 [[nodiscard]] ConsolePiece wideForConsole(std::string_view cp932, std::span<wchar_t> out) noexcept;
+// A name the system gives as CP932, or nothing when CP932 lacks one of its characters.
+[[nodiscard]] std::optional<std::string> cp932FromName(std::wstring_view name);
 // Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
 [[nodiscard]] std::string cp932FromTyped(std::wstring_view typed);
 

@@ -11,16 +11,19 @@ namespace {
 constexpr UINT kCodePage = 932;
 constexpr std::string_view kGetaMark = "\x81\xAC";  // 〓
 
-
-// The CP932 form of one whole character (a surrogate pair counts as one), or nothing.
-std::optional<std::string> strictCp932(std::wstring_view character) {
-  char bytes[8];
+// The CP932 form of whole characters (a surrogate pair counts as one), or nothing when
+// CP932 lacks one of them.
+std::optional<std::string> strictCp932(std::wstring_view characters) {
+  if (characters.empty()) return std::string();
+  const int units = static_cast<int>(characters.size());
   BOOL usedDefault = FALSE;
-  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, character.data(),
-                                         static_cast<int>(character.size()), bytes, sizeof bytes,
-                                         nullptr, &usedDefault);
+  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, characters.data(),
+                                         units, nullptr, 0, nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return std::nullopt;
-  return std::string(bytes, static_cast<std::size_t>(length));
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, characters.data(), units, bytes.data(),
+                      length, nullptr, nullptr);
+  return bytes;
 }
 
 }  // namespace
@@ -65,6 +68,8 @@ ConsolePiece wideForConsole(std::string_view cp932, std::span<wchar_t> out) noex
   }
   return {at, units};
 }
+
+std::optional<std::string> cp932FromName(std::wstring_view name) { return strictCp932(name); }
 
 std::string cp932FromTyped(std::wstring_view typed) {
   std::string text;
