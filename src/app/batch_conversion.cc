@@ -6,6 +6,7 @@
 #include "app/loaded_tables.h"
 #include "app/report_name.h"
 #include "run/conversion_run.h"
+#include "run/conversion_table_file.h"
 #include "run/run_counters.h"
 #include "services/location.h"
 #include "services/process/signals.h"
@@ -20,7 +21,7 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
                               const CommandLine& commandLine) {
   LocationStep step(Location::kStartUp);
   run::RunCounters counters;
-  const LoadedTables tables(commandLine.tableName);
+  const LoadedTables tables(batchTable(commandLine.tableName, console));
 
   step.moveTo(Location::kCreateReport);
   services::OutputFile report =

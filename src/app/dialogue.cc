@@ -66,7 +66,7 @@ void convertListedFiles(services::Console& console, run::ConversionRun& conversi
 ExitStatus runDialogue(services::Console& console) {
   LocationStep step(Location::kStartUp);
   run::RunCounters counters;
-  const LoadedTables tables(run::kConversionTableFileName);
+  const LoadedTables tables(std::string(run::kConversionTableFileName));
 
   step.moveTo(Location::kModePrompt);
   const std::string modeAnswer = console.readConsoleItem(kModePrompt);

@@ -10,7 +10,7 @@
 #include "app/command_line.h"
 #include "app/dialogue.h"
 #include "app/exit_status.h"
-#include "app/installed_table.h"
+#include "app/table_choice.h"
 #include "app/usage.h"
 #include "services/process/command_arguments.h"
 #include "services/console/console.h"
@@ -49,7 +49,7 @@ ExitStatus reportEnding(kuwake::services::Console& console, KeyWait keyWait,
                         const Failure& failure) {
   switch (failure.ending()) {
     case Ending::kFatalError:
-      kuwake::services::fatalErrorReport(console, failure, kuwake::app::installedTableNote(failure),
+      kuwake::services::fatalErrorReport(console, failure, kuwake::app::missingTableNote(failure),
                                          keyWait);
       return ExitStatus::kFatalError;
     case Ending::kInterrupted:

@@ -10,6 +10,7 @@
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
@@ -168,7 +169,7 @@ TEST(BatchConversion, TableNamedOrMissing) {
     const ProgramResult result = runProgram(folder.path(), "", withArguments({"a.csv"}));
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, notFound + "変換テーブル.DAT\n");
+    EXPECT_EQ(result.errors, notFound + "変換テーブル.DAT\n" + kTableHint + "\n");
     EXPECT_TRUE(reportFilesIn(folder.path()).empty());
   }
   {
@@ -176,7 +177,7 @@ TEST(BatchConversion, TableNamedOrMissing) {
     const ProgramResult result =
         runProgram(folder.path(), "", withArguments({"--table", "表/t.DAT", "a.csv"}));
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.errors, notFound + "表/t.DAT\n");
+    EXPECT_EQ(result.errors, notFound + "表/t.DAT\n" + kTableHint + "\n");
   }
   for (const char* option : {"--table", "--table="}) {
     // The named table decides: here 黒山 is a town of 堺区.

@@ -17,9 +17,10 @@ namespace {
 TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
   const struct {
     const char* table;  // nullptr: no table file
-    const char* report;
+    std::string report;
   } cases[] = {
-      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つかりません: 変換テーブル.DAT"},
+      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つかりません: 変換テーブル.DAT\n" +
+                    kTableHint},
       {"", "KUWAKE [110行]:エラー[54]\n"
            "ファイルの終わりを越えて読もうとしました（空のファイルです）: 変換テーブル.DAT"},
   };
@@ -28,7 +29,7 @@ TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
     if (c.table) writeBytes(folder / "変換テーブル.DAT", c.table);
     const ProgramResult result = runProgram(folder.path(), "1\n");
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.output, "\n" + std::string(c.report) + kPressAnyKey);
+    EXPECT_EQ(result.output, "\n" + c.report + kPressAnyKey);
   }
 }
 
