@@ -71,7 +71,7 @@ ExitStatus runDialogue(services::Console& console) {
     return ExitStatus::kStopped;
   }
 
-  session.convert(console, console, [&](ReportedRun& reportedRun) {
+  session.convert(console, console, ReportRule::kDialogue, [&](ReportedRun& reportedRun) {
     if (modeAnswer == "1") {
       session.moveTo(Location::kSourceNamePrompt);
       const std::string sourceName = askForExistingFile(console, kSourceNamePrompt);

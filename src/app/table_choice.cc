@@ -8,6 +8,8 @@ namespace kuwake::app {
 
 TableFile batchTable(const std::optional<std::string>& named, services::Console& console) {
   if (named) return *named;
+  // A name here that cannot be looked up is a failure of loading the table.
+  const services::LocationStep step(services::Location::kLoadConversionTable);
   const std::string here(run::kConversionTableFileName);
   if (services::fileExists(here)) return here;
   std::optional<services::InstalledFile> installed =
