@@ -20,12 +20,16 @@ constexpr int kMostReportsPerStamp = 9999;
 
 services::OutputFile createReport(ReportRule rule) {
   const services::ClockReading clock = services::readClock();
-  if (rule == ReportRule::kDialogue) return services::OutputFile::openForOutput(reportNameFor(clock));
+  if (rule == ReportRule::kDialogue) {
+    return services::OutputFile::openForOutput(reportNameFor(clock));
+  }
   for (int number = 1;; ++number) {
     const std::string name = reportNameFor(clock, number);
     std::optional<services::OutputFile> report = services::OutputFile::openForOutputIfFree(name);
     if (report) return std::move(*report);
-    if (number == kMostReportsPerStamp) throw services::Failure::fatal(services::error::kAlreadyExists, name);
+    if (number == kMostReportsPerStamp) {
+      throw services::Failure::fatal(services::error::kAlreadyExists, name);
+    }
   }
 }
 

@@ -11,7 +11,7 @@ enum class ExitStatus : int {
   kDone = 0,             // closing lines and a key
   kStopped = 1,          // invalid mode answer: stop message and a key
   kFatalError = 2,       // fatal error report (or an internal fault) and a key
-  kSourcesMissing = 3,   // a batch named sources that are missing or refused; the others were converted
+  kSourcesMissing = 3,   // a batch named sources missing or refused; the others were converted
   kUsageError = 64,      // a command line that is not understood: the usage on standard error
   kConsoleClosed = 129,  // terminal closed, or no more input at a prompt
   kInterrupted = 130,    // Ctrl+C: stop text and a key

@@ -31,7 +31,9 @@ class Install : public TempFolder {
   }
   [[nodiscard]] fs::path prefix() const { return *this / "andré 〜 install"; }
   [[nodiscard]] fs::path program() const { return prefix() / "bin" / "kuwake"; }
-  [[nodiscard]] fs::path data() const { return (prefix() / "bin" / KUWAKE_DATA_FROM_PROGRAM).lexically_normal(); }
+  [[nodiscard]] fs::path data() const {
+    return (prefix() / "bin" / KUWAKE_DATA_FROM_PROGRAM).lexically_normal();
+  }
   [[nodiscard]] std::string table() const { return (data() / "変換テーブル.DAT").string(); }
 
   [[nodiscard]] ProgramResult run(const fs::path& folder, std::vector<std::string> arguments,

@@ -335,7 +335,9 @@ TEST(WindowsProgram, BatchesInOneSecondEachKeepTheirOwnReport) {
   };
   EXPECT_EQ(runProgram(folder.path(), "", batchOf(0)).exitStatus, 0);
   std::vector<std::unique_ptr<PipedProgram>> running;
-  for (int n = 1; n < 4; ++n) running.push_back(std::make_unique<PipedProgram>(folder.path(), batchOf(n)));
+  for (int n = 1; n < 4; ++n) {
+    running.push_back(std::make_unique<PipedProgram>(folder.path(), batchOf(n)));
+  }
   for (const auto& program : running) EXPECT_EQ(program->finish(), 0) << utf8(program->screen());
   std::multiset<std::string> reported;
   for (const fs::path& report : reportFilesIn(folder.path())) {
