@@ -26,8 +26,6 @@ void endReport(Console& console, KeyWait keyWait) {
 
 }  // namespace
 
-std::string_view inputAgainMessage() { return "もう一度入力してください"; }
-
 std::string_view errorMessageText(int code) {
   switch (code) {
     case error::kInvalidArgument:

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -184,20 +185,37 @@ TEST(Faults, AClosedStandardOutputIsNotTheReport) {
   EXPECT_EQ(folder.readText("a_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
 }
 
+// The program with the fault library in front of the C library, one of its calls failing
+// with errorNumber as the switch says.
+ProgramResult runFailing(const KuwakeFolder& folder, std::string_view input, const char* shimSwitch,
+                         int errorNumber) {
+  ProgramOptions options;
+  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
+                         {shimSwitch, std::to_string(errorNumber)}};
+  return folder.run(input, options);
+}
+
 // Without its text conversion (memory short when it is set up) the program cannot name a
 // file: error 7, shown without raw CP932 bytes on a UTF-8 screen.
 TEST(Faults, NoTextConversionIsError7) {
   KuwakeFolder folder;
-  ProgramOptions options;
-  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
-                         {"KUWAKE_SHIM_ICONV_ERRNO", std::to_string(ENOMEM)}};
-  const ProgramResult result = folder.run("\n", options);
+  const ProgramResult result = runFailing(folder, "\n", "KUWAKE_SHIM_ICONV_ERRNO", ENOMEM);
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_TRUE(result.output.starts_with("\nKUWAKE [110")) << result.output;
   EXPECT_NE(result.output.find("[7]"), std::string::npos) << result.output;
   for (const char byte : result.output) {
     EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << result.output;
   }
+}
+
+// Without its signal handling a Ctrl+C would end the program with its files half written:
+// a handler the system refuses stops it before the first prompt, and nothing is created.
+TEST(Faults, RefusedSignalHandlingIsAnInternalFault) {
+  KuwakeFolder folder;
+  const ProgramResult result = runFailing(folder, "1\n", "KUWAKE_SHIM_SIGACTION_ERRNO", EINVAL);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.output, "\n続行不可能なエラーが発生しました KUWAKE [100行]" + kPressAnyKey);
+  EXPECT_TRUE(reportFilesIn(folder.path()).empty());
 }
 
 TEST(Faults, LongLineInASourceIsError15) {

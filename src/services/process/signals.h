@@ -13,6 +13,7 @@
 
 namespace kuwake::services {
 
+// A handler the system refuses is an internal fault (Failure::internalFault).
 void installSignalHandlers();
 
 // How the latest signal received asks the program to end, if one has arrived.
