@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "services/failure.h"
-#include "services/process/locale_codec.h"
 #include "services/files/open_inputs.h"
 #include "services/os_error.h"
+#include "services/process/locale_codec.h"
 #include "services/process/signals.h"
 
 namespace kuwake::services {
@@ -31,12 +31,19 @@ std::string systemNameOf(std::string_view name) {
 
 // A call interrupted by a signal is made again, unless the signal ends the program.
 template <typename Call>
-int retryOnSignal(Call call) {
+auto retryOnSignal(Call call) {
   for (;;) {
-    const int result = call();
+    const auto result = call();
     if (result >= 0 || errno != EINTR) return result;
     checkSignals();
   }
+}
+
+// What a read or pread gave: 0 with the bytes got, or the error code.
+int readOutcome(ssize_t n, std::size_t& got) {
+  if (n < 0) return errorCodeFor(errno);
+  got = static_cast<std::size_t>(n);
+  return 0;
 }
 
 FileIdentity identityOf(const struct stat& status) {
@@ -55,34 +62,33 @@ FileLookup lookUpSystemName(const std::string& systemName) {
 }  // namespace
 
 SystemFile SystemFile::openToRead(std::string_view name) {
-  const std::string systemName = systemNameOf(name);
+  return openSpelledToRead(systemNameOf(name), name);
+}
+
+SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
+  const std::string systemName(spelling);
   // A FIFO blocks here until a writer comes: a signal must still end the program.
   const int fd = retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (fd < 0) failWithErrno(name);
+  if (fd < 0) failWithErrno(reportName);
   SystemFile file(fd);
   struct stat status {};
   if (::fstat(fd, &status) == 0) noteInputOpened(fd, identityOf(status));
   return file;
 }
 
-SystemFile SystemFile::createNew(std::string_view name) {
+std::optional<SystemFile> SystemFile::createNewIfFree(std::string_view name) {
   const std::string systemName = systemNameOf(name);
   const int fd = retryOnSignal(
       [&] { return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+  if (fd < 0 && errno == EEXIST) return std::nullopt;
   if (fd < 0) failWithErrno(name);
   return SystemFile(fd);
 }
 
 int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = ::read(static_cast<int>(handle_), bytes, size);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR) return errorCodeFor(errno);
-    checkSignals();  // a FIFO may block here for ever
-  }
+  const int fd = static_cast<int>(handle_);
+  // A FIFO may block here for ever.
+  return readOutcome(retryOnSignal([&] { return ::read(fd, bytes, size); }), got);
 }
 
 int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept {
@@ -99,15 +105,9 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
 }
 
 int SystemFile::readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = ::pread(static_cast<int>(handle_), bytes, size, static_cast<off_t>(offset));
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR) return errorCodeFor(errno);
-    checkSignals();
-  }
+  const int fd = static_cast<int>(handle_);
+  const auto at = static_cast<off_t>(offset);
+  return readOutcome(retryOnSignal([&] { return ::pread(fd, bytes, size, at); }), got);
 }
 
 int SystemFile::size(std::uint64_t& bytes) const {
@@ -159,6 +159,10 @@ FileLookup lookUpName(std::string_view name) {
   const FileLookup other = lookUpSystemName(*toSystemName(name));
   if (other.kind == FileKind::kMissing) (void)switchCharacterForms(name);
   return other.kind == FileKind::kMissing ? lookup : other;
+}
+
+FileLookup lookUpSpelledName(std::string_view spelling) {
+  return lookUpSystemName(std::string(spelling));
 }
 
 }  // namespace kuwake::services

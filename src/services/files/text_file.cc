@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <iterator>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
-#include "services/text/byte_blocks.h"
-#include "services/text/byte_text.h"
 #include "services/failure.h"
 #include "services/process/signals.h"
+#include "services/text/byte_blocks.h"
+#include "services/text/byte_text.h"
 
 namespace kuwake::services {
 namespace {
@@ -43,14 +43,10 @@ std::string_view checkedNameToOpen(std::string_view name) {
   return name;
 }
 
-}  // namespace
-
-namespace {
-
 std::string_view checkedLinePattern(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > LinePattern::kMaxBytes ||
       bytes.find_first_of("\r\n") != std::string_view::npos) {
-    throw Failure::fatal(error::kInvalidArgument);
+    throw Failure::internalFault();
   }
   return bytes;
 }
@@ -118,6 +114,12 @@ InputFile InputFile::openForInput(std::string_view name) {
   std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]);
   std::memset(buffer.get() + kReadBufferBytes, 0, kReadBufferPadding);
   return InputFile(SystemFile::openToRead(name), name, std::move(buffer));
+}
+
+InputFile InputFile::openSpelledForInput(std::string_view spelling, std::string_view reportName) {
+  std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());
+  return InputFile(SystemFile::openSpelledToRead(spelling, reportName), reportName,
+                   std::move(buffer));
 }
 
 std::size_t InputFile::refill(std::size_t count) {
@@ -374,6 +376,15 @@ OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& fo
   // The buffer first: a file once created is always closed with its mark.
   std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
   return OutputFile(SystemFile::createNew(name), name, std::move(buffer), form);
+}
+
+std::optional<OutputFile> OutputFile::openForOutputIfFree(std::string_view name,
+                                                          const OutputForm& form) {
+  checkedNameToOpen(name);
+  std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
+  std::optional<SystemFile> file = SystemFile::createNewIfFree(name);
+  if (!file) return std::nullopt;
+  return OutputFile(std::move(*file), name, std::move(buffer), form);
 }
 
 OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {

@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "services/files/system_file.h"
 #include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
 #include "services/text/source_form.h"
 #include "services/text/text_edit.h"
 #include "services/text/utf8_validator.h"
-#include "services/files/system_file.h"
 
 namespace kuwake::services {
 
@@ -32,7 +32,8 @@ inline constexpr std::size_t kMaxLineBytes = 32767;
 // What the line reader looks for in the same pass over a line's bytes that finds the
 // line's end: a pattern, and maybe an alternative to it. Each holds 1 to kMaxBytes bytes,
 // which the pass may compare past the bytes read, and no CR or LF, so that a copy that
-// starts before the line's end ends before it too; any other pattern is error 5.
+// starts before the line's end ends before it too. The program's patterns are its own: any
+// other is an internal fault.
 class LinePattern {
  public:
   static constexpr std::size_t kMaxBytes = 16;
@@ -71,6 +72,10 @@ class InputFile {
  public:
   // An existing file, read from its start (missing: 63; bad name: 55).
   [[nodiscard]] static InputFile openForInput(std::string_view name);
+  // As openForInput, for a name as the system spells it (installed_file.h); reportName
+  // names the file in failures.
+  [[nodiscard]] static InputFile openSpelledForInput(std::string_view spelling,
+                                                     std::string_view reportName);
 
   InputFile(InputFile&&) noexcept;
   InputFile& operator=(InputFile&&) noexcept;
@@ -177,6 +182,10 @@ class OutputFile {
   // follows a link.
   [[nodiscard]] static OutputFile openForOutput(std::string_view name,
                                                 const OutputForm& form = {});
+  // As openForOutput, but nothing when the name is taken, so that another name can be
+  // tried: one of several programs that create it at once gets it.
+  [[nodiscard]] static std::optional<OutputFile> openForOutputIfFree(std::string_view name,
+                                                                     const OutputForm& form = {});
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
   // followed) and creates it anew with openForOutput. A plain file that may not be
   // written, or that is open as an InputFile, is error 75 and stays as it is.

@@ -6,9 +6,10 @@
 #include <cerrno>
 #include <string>
 
-#include "services/text/byte_text.h"
 #include "services/failure.h"
 #include "services/os_error.h"
+#include "services/text/byte_text.h"
+#include "services/text/utf8_sequence.h"
 
 namespace kuwake::services {
 namespace {
@@ -152,16 +153,11 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
-std::size_t utf8SequenceLength(unsigned char lead, std::size_t left) {
-  std::size_t length = 1;
-  if (lead >= 0xF0 && lead <= 0xF7) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  }
-  return length <= left ? length : 1;
+// The typed bytes one geta mark stands for: the sequence that rest's leading byte begins,
+// or that byte alone when it begins none or the text ends first.
+std::size_t typedBytesRefused(std::string_view rest) {
+  const std::size_t length = utf8Lead(static_cast<unsigned char>(rest.front())).length;
+  return length != 0 && length <= rest.size() ? length : 1;
 }
 
 }  // namespace
@@ -188,8 +184,7 @@ std::string fromTerminalText(std::string_view typed) {
   Codec& c = codec();
   if (c.passThrough) return std::string(typed);
   requireReady(c.inward);
-  const bool utf8 = c.utf8;
-  if (utf8) {
+  if (c.utf8) {
     // A name then goes to the system in the forms it was typed in.
     for (TwoFormCharacter& character : twoFormCharacters) {
       if (typed.find(character.other) != std::string_view::npos) {
@@ -199,10 +194,17 @@ std::string fromTerminalText(std::string_view typed) {
       }
     }
   }
-  return *c.inward.convert(typed, [utf8](std::string& out, std::string_view rest) {
+  return cp932OfSystemName(typed);
+}
+
+std::string cp932OfSystemName(std::string_view systemName) {
+  Codec& c = codec();
+  if (c.passThrough) return std::string(systemName);
+  requireReady(c.inward);
+  const bool utf8 = c.utf8;
+  return *c.inward.convert(systemName, [utf8](std::string& out, std::string_view rest) {
     out.append(kGetaMark);
-    return utf8 ? utf8SequenceLength(static_cast<unsigned char>(rest.front()), rest.size())
-                : std::size_t{1};
+    return utf8 ? typedBytesRefused(rest) : std::size_t{1};
   });
 }
 
