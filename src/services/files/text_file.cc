@@ -439,7 +439,20 @@ void OutputFile::writeLine(std::string_view text, std::span<const TextEdit> edit
 }
 
 void OutputFile::writeLines(std::string_view lines) {
-  if (kWriteBufferBytes - used_ < lines.size()) flush();
+  // writeLine wants room for the text and CR LF whatever the line end: so do these lines,
+  // so that the buffer goes out before the same line as when they come one at a time.
+  const std::size_t slack = 2 - lineEndBytes_;
+  if (kWriteBufferBytes - used_ < lines.size() + slack) {
+    // A line ends at the first CR LF (an LF before it is a byte of the line), or LF.
+    const std::string_view lineEnd = kCrLf.substr(2 - lineEndBytes_);
+    for (std::size_t end; !lines.empty(); lines.remove_prefix(end)) {
+      end = lines.find(lineEnd) + lineEnd.size();
+      if (kWriteBufferBytes - used_ < end + slack) flush();
+      std::memcpy(buffer_.get() + used_, lines.data(), end);
+      used_ += end;
+    }
+    return;
+  }
   std::memcpy(buffer_.get() + used_, lines.data(), lines.size());
   used_ += lines.size();
 }

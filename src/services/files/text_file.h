@@ -201,7 +201,8 @@ class OutputFile {
   void writeLine(std::string_view text);
   // text with edits made (see TextEdit), as one line.
   void writeLine(std::string_view text, std::span<const TextEdit> edits);
-  // Lines that end as this file's lines end already, written as they are.
+  // Lines that end as this file's lines end already, written as they are, and out to the
+  // file at the same line as when each is written with writeLine.
   // REQUIRES: lines is whole lines and no longer than some tens of KiB.
   void writeLines(std::string_view lines);
   // Writes every buffered line out.
