@@ -1,7 +1,7 @@
 // The conversion for scripts: the sources named on the command line are converted as list
 // mode converts the files of a list (the same outputs, report and console lines), with no
 // prompt and no key wait. Missing sources, and names that CP932 cannot hold, are reported
-// on the error console as they come.
+// on the error console.
 #pragma once
 
 #include "app/command_line.h"

@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include "run/conversion_table_file.h"
-
 namespace kuwake::app {
 namespace {
 
@@ -17,30 +15,29 @@ CommandLine usageError(std::string_view problem, std::string_view argument) {
   return wrong;
 }
 
+// "-x" or "--x": an option; "-" alone is a name, as it is to other tools.
+bool isOption(std::string_view argument) { return argument.size() >= 2 && argument.front() == '-'; }
+
 }  // namespace
 
 CommandLine readCommandLine(const std::vector<services::TypedText>& arguments) {
   CommandLine commandLine;
   if (arguments.empty()) return commandLine;
-  commandLine.tableName = run::kConversionTableFileName;
-  std::size_t next = 0;
-  while (next < arguments.size()) {
-    const std::string_view argument = arguments[next].text.bytes();
-    if (argument == "--") {
-      ++next;
-      break;
-    }
-    if (argument.size() < 2 || argument.front() != '-') break;
-    ++next;
-    if (argument == "--help" || argument == "-h") {
+  bool optionsEnded = false;
+  for (std::size_t next = 0; next < arguments.size();) {
+    const services::TypedText& typed = arguments[next++];
+    const std::string_view argument = typed.text.bytes();
+    if (optionsEnded || !isOption(argument)) {
+      commandLine.sourceNames.push_back(typed);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
       commandLine.action = CommandLine::Action::kHelp;
       return commandLine;
-    }
-    if (argument == "--version") {
+    } else if (argument == "--version") {
       commandLine.action = CommandLine::Action::kVersion;
       return commandLine;
-    }
-    if (argument == kTableOption) {
+    } else if (argument == kTableOption) {
       if (next == arguments.size()) {
         return usageError("テーブルのファイル名がありません (no table name after): ", argument);
       }
@@ -48,15 +45,12 @@ CommandLine readCommandLine(const std::vector<services::TypedText>& arguments) {
       if (!tableName.expressible) return usageError(kInexpressibleTable, tableName.text.bytes());
       commandLine.tableName = tableName.text;
     } else if (argument.starts_with("--table=")) {
-      const std::string_view name = argument.substr(kTableOption.size() + 1);
-      if (!arguments[next - 1].expressible) return usageError(kInexpressibleTable, name);
-      commandLine.tableName = arguments[next - 1].text.part(kTableOption.size() + 1);
+      const services::FileName tableName = typed.text.part(kTableOption.size() + 1);
+      if (!typed.expressible) return usageError(kInexpressibleTable, tableName.bytes());
+      commandLine.tableName = tableName;
     } else {
       return usageError("不明なオプションです (unknown option): ", argument);
     }
-  }
-  for (; next < arguments.size(); ++next) {
-    commandLine.sourceNames.push_back(arguments[next]);
   }
   if (commandLine.sourceNames.empty()) {
     return usageError("変換元ファイル名がありません (no source named)", "");

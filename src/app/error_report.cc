@@ -19,21 +19,23 @@ struct ReportWords {
   std::string_view internalFault;
   std::string_view pressAnyKey;
 };
-constexpr ReportWords kJapanese{true, "行", ":エラー[", "中断しました ", "続行不可能なエラーが発生しました ",
-                                "任意のキーを押してください"};
+constexpr ReportWords kJapanese{true,           "行", ":エラー[", "中断しました ",
+                                "続行不可能なエラーが発生しました ", "任意のキーを押してください"};
 constexpr ReportWords kEnglish{false, "", ": error [", "Stopped ", "Unrecoverable error ",
                                "Press any key"};
 
 const ReportWords& reportWords() { return terminalShowsJapanese() ? kJapanese : kEnglish; }
 
+// Each text fits every failure its code is given for, on either system (the errno and
+// Windows error numbers of os_error_*.cc).
 struct ErrorText {
   int code;
   std::string_view japanese;
   std::string_view english;
 };
 constexpr ErrorText kErrorTexts[] = {
-    {error::kInvalidArgument, "文字列の操作に正しくない値が渡されました",
-     "an invalid value was given to a text operation"},
+    {error::kInvalidArgument, "処理に正しくない値が渡されました",
+     "an invalid value was given to an operation"},
     {error::kOutOfRange, "数値が扱える範囲を超えました", "a number is out of range"},
     {error::kNoMemory, "メモリが足りません", "out of memory"},
     {error::kSubscriptOutOfRange, "表に入りきりません（変換テーブルは1000件まで）",
@@ -45,13 +47,25 @@ constexpr ErrorText kErrorTexts[] = {
     {error::kTextTooLong, "1行が長すぎます（32767バイトまで）",
      "a line is too long (32767 bytes at most)"},
     {error::kOtherSystemError, "システムのエラーが発生しました", "a system error occurred"},
-    {error::kReadPastEnd, "ファイルの終わりを越えて読もうとしました（空のファイルです）",
-     "reading past the end of the file (the file is empty)"},
-    {error::kBadFileName, "ファイル名が正しくありません", "bad file name"},
-    {error::kNotFound, "ファイルまたはフォルダが見つかりません", "file or folder not found"},
+    {error::kNotSupported, "この操作はサポートされていません", "the operation is not supported"},
+    {error::kReadPastEnd, "ファイルを読めません（空のファイルか、読み取りの障害です）",
+     "the file cannot be read (it is empty, or a read failed)"},
+    {error::kBadFileName, "ファイル名が正しくないか、その名前では使えません",
+     "a bad file name, or one that cannot be used"},
+    {error::kDriveLocked, "ドライブがロックされています", "the drive is locked"},
+    {error::kDeviceUnusable, "装置を使えません（装置の指定の誤り、用紙切れ、違うディスク）",
+     "the device cannot be used (a wrong device, out of paper, another disk)"},
+    {error::kNameTooLong, "ファイル名が長すぎます", "the file name is too long"},
+    {error::kNotFound, "ファイルまたはフォルダが見つからないか、開けません",
+     "file or folder not found, or it cannot be opened"},
     {error::kAlreadyExists, "同じ名前のファイルがすでにあります", "a file of that name exists already"},
     {error::kTooManyFiles, "開いているファイルが多すぎます", "too many files open"},
-    {error::kDiskFull, "ディスクがいっぱいです", "the disk is full"},
+    {error::kDiskFull, "ディスクがいっぱいか、書き込めません", "the disk is full, or cannot be written"},
+    {error::kDiskFormat, "ディスクを読めません（形式の違い、ディスクの障害）",
+     "the disk cannot be read (another format, a damaged disk)"},
+    {error::kDriveUnavailable, "ドライブを使えません（ないドライブ、準備ができていない、など）",
+     "the drive cannot be used (none there, not ready, or the like)"},
+    {error::kWriteProtected, "ディスクが書き込み禁止です", "the disk is write-protected"},
     {error::kAccessDenied, "アクセスが拒否されたか、ほかのプログラムが使用中です",
      "access denied, or the file is in use by another program"},
 };
@@ -82,8 +96,6 @@ void endReport(Console& console, KeyWait keyWait, const ReportWords& words) {
 
 }  // namespace
 
-std::string_view inputAgainMessage() { return "もう一度入力してください"; }
-
 std::string_view errorMessageText(int code) {
   const ErrorText* text = errorTextOf(code);
   return text == nullptr ? std::string_view() : text->japanese;
@@ -99,7 +111,7 @@ void stopMessage(Console& console, Location location, KeyWait keyWait) {
   endReport(console, keyWait, words);
 }
 
-void fatalErrorReport(Console& console, const Failure& failure, std::string_view note,
+void fatalErrorReport(Console& console, const Failure& failure, const ReportNote& note,
                       KeyWait keyWait) {
   const ReportWords& words = reportWords();
   console.printLine("");
@@ -110,9 +122,9 @@ void fatalErrorReport(Console& console, const Failure& failure, std::string_view
     console.print(words.japanese ? text->japanese : text->english);
     if (!failure.fileName().empty()) console.print(": " + failure.fileName());
   }
-  if (!note.empty()) {
+  if (note) {
     console.printLine("");
-    console.print(note);
+    note(console);
   }
   console.printLine("");
   endReport(console, keyWait, words);

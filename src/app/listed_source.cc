@@ -1,14 +1,13 @@
 #include "app/listed_source.h"
 
+#include "services/files/text_file.h"
+
 namespace kuwake::app {
 
-ListedOutcome convertListedSource(run::ConversionRun& conversionRun,
-                                  const services::FileName& sourceName,
-                                  services::OutputFile& report, run::RunCounters& counters) {
+ListedOutcome convertListedSource(ReportedRun& reportedRun, const services::FileName& sourceName) {
   const std::optional<services::FileName> found = services::existingFile(sourceName);
   if (!found) return ListedOutcome::kMissing;
-  return conversionRun.convert(*found, report, counters) ? ListedOutcome::kConverted
-                                                         : ListedOutcome::kRefused;
+  return reportedRun.convert(*found) ? ListedOutcome::kConverted : ListedOutcome::kRefused;
 }
 
 }  // namespace kuwake::app

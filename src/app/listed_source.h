@@ -3,17 +3,14 @@
 // The file is converted under the name's spelling that found it.
 #pragma once
 
-#include "run/conversion_run.h"
-#include "run/run_counters.h"
-#include "services/files/text_file.h"
+#include "app/conversion_session.h"
+#include "services/text/file_name.h"
 
 namespace kuwake::app {
 
 enum class ListedOutcome { kConverted, kMissing, kRefused };
 
 // A name with "*" or "?" is error 55; a UTF-16 file is refused as the run says.
-ListedOutcome convertListedSource(run::ConversionRun& conversionRun,
-                                  const services::FileName& sourceName,
-                                  services::OutputFile& report, run::RunCounters& counters);
+ListedOutcome convertListedSource(ReportedRun& reportedRun, const services::FileName& sourceName);
 
 }  // namespace kuwake::app

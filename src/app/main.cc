@@ -9,15 +9,17 @@
 #include "app/batch_conversion.h"
 #include "app/command_line.h"
 #include "app/dialogue.h"
+#include "app/error_report.h"
 #include "app/exit_status.h"
-#include "app/installed_table.h"
+#include "app/own_console_batch.h"
+#include "app/table_choice.h"
 #include "app/usage.h"
+#include "services/console/console.h"
+#include "services/console/console_window.h"
+#include "services/files/path_parts.h"
+#include "services/failure.h"
 #include "services/process/command_arguments.h"
 #include "services/process/locale_codec.h"
-#include "services/console/console.h"
-#include "app/error_report.h"
-#include "services/failure.h"
-#include "services/location.h"
 #include "services/process/signals.h"
 #include "services/process/standard_streams.h"
 
@@ -39,6 +41,7 @@ ExitStatus silentEndStatus(Ending ending) {
     case Ending::kTerminated:
       return ExitStatus::kTerminated;
     case Ending::kFatalError:
+    case Ending::kInternalFault:
     case Ending::kInterrupted:
       break;
   }
@@ -50,8 +53,11 @@ ExitStatus reportEnding(kuwake::services::Console& console, KeyWait keyWait,
                         const Failure& failure) {
   switch (failure.ending()) {
     case Ending::kFatalError:
-      kuwake::services::fatalErrorReport(console, failure, kuwake::app::installedTableNote(failure),
+      kuwake::services::fatalErrorReport(console, failure, kuwake::app::missingTableNote(failure),
                                          keyWait);
+      return ExitStatus::kFatalError;
+    case Ending::kInternalFault:
+      kuwake::services::internalFaultReport(console, failure.location(), keyWait);
       return ExitStatus::kFatalError;
     case Ending::kInterrupted:
       kuwake::services::stopMessage(console, failure.location(), keyWait);
@@ -69,30 +75,6 @@ ExitStatus withLateSignal(ExitStatus status) {
   return silentEndStatus(*late);
 }
 
-// What the command line asks for: an answer that needs no conversion, or a conversion.
-ExitStatus runCommandLine(kuwake::services::Console& console, kuwake::services::Console& errors,
-                          const CommandLine& commandLine) {
-  switch (commandLine.action) {
-    case CommandLine::Action::kHelp:
-      kuwake::app::showHelp(console);
-      return ExitStatus::kDone;
-    case CommandLine::Action::kVersion:
-      kuwake::app::showVersion(console);
-      return ExitStatus::kDone;
-    case CommandLine::Action::kUsageError:
-      kuwake::app::showUsageError(errors, commandLine.problem);
-      return ExitStatus::kUsageError;
-    case CommandLine::Action::kDialogue:
-    case CommandLine::Action::kBatch:
-      break;
-  }
-  kuwake::services::prepareTerminalText();
-  kuwake::services::installSignalHandlers();
-  return commandLine.action == CommandLine::Action::kBatch
-             ? kuwake::app::runBatchConversion(console, errors, commandLine)
-             : kuwake::app::runDialogue(console);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -103,29 +85,54 @@ int main(int argc, char* argv[]) {
   kuwake::services::Console errors(kuwake::services::ConsoleStream::kErrors);
   // Anything on the command line is for a script (a batch, or an answer such as --help):
   // its reports go to standard error and wait for no key, also one that comes while the
-  // arguments are read.
+  // arguments are read (a name beyond ASCII needs the codec).
   const bool batch = argc > 1;
   kuwake::services::Console& reports = batch ? errors : console;
-  const KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
+  KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
 
   ExitStatus status = ExitStatus::kFatalError;
   // While a failure is being reported, a signal must not raise another: the console is
-  // written out without throwing.
+  // written out without throwing. What the program did not raise as a Failure itself
+  // becomes one here, still in the step it arose in (LocationStep keeps it).
+  const auto report = [&](const Failure& failure) {
+    console.writeOnTheWayOut();
+    return withLateSignal(reportEnding(reports, keyWait, failure));
+  };
   try {
-    status = runCommandLine(
-        console, errors,
-        kuwake::app::readCommandLine(kuwake::services::commandArguments(argc, argv)));
+    const CommandLine commandLine =
+        kuwake::app::readCommandLine(kuwake::services::commandArguments(argc, argv));
+    switch (commandLine.action) {
+      case CommandLine::Action::kHelp:
+        kuwake::app::showHelp(console);
+        return static_cast<int>(ExitStatus::kDone);
+      case CommandLine::Action::kVersion:
+        kuwake::app::showVersion(console);
+        return static_cast<int>(ExitStatus::kDone);
+      case CommandLine::Action::kUsageError:
+        kuwake::app::showUsageError(errors, commandLine.problem);
+        return static_cast<int>(ExitStatus::kUsageError);
+      case CommandLine::Action::kDialogue:
+      case CommandLine::Action::kBatch:
+        break;
+    }
+    // A batch whose window closes as it ends waits for a key, as the dialogue does.
+    const std::optional<kuwake::app::OwnConsoleBatch> ownConsole = kuwake::app::ownConsoleBatch(
+        kuwake::services::consoleProcessCount(), commandLine, kuwake::services::systemPathRules());
+    if (ownConsole) keyWait = KeyWait::kWait;
+    kuwake::services::prepareTerminalText();
+    kuwake::services::installSignalHandlers();
+    if (ownConsole) {
+      status = kuwake::app::runOwnConsoleBatch(console, errors, commandLine, *ownConsole);
+    } else {
+      status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
+                     : kuwake::app::runDialogue(console);
+    }
   } catch (const Failure& failure) {
-    console.writeOnTheWayOut();
-    status = withLateSignal(reportEnding(reports, keyWait, failure));
+    status = report(failure);
   } catch (const std::bad_alloc&) {
-    console.writeOnTheWayOut();
-    status = withLateSignal(
-        reportEnding(reports, keyWait, Failure::fatal(kuwake::services::error::kNoMemory)));
+    status = report(Failure::fatal(kuwake::services::error::kNoMemory));
   } catch (const std::exception&) {
-    console.writeOnTheWayOut();
-    kuwake::services::internalFaultReport(reports, kuwake::services::currentLocation(), keyWait);
-    status = withLateSignal(status);
+    status = report(Failure::internalFault());
   }
   console.writeOnTheWayOut();
   errors.writeOnTheWayOut();

@@ -6,10 +6,10 @@
 #include "run/form_notice.h"
 #include "run/output_names.h"
 #include "run/record_conversion.h"
-#include "services/text/byte_text.h"
 #include "services/location.h"
-#include "services/text/number_text.h"
 #include "services/process/signals.h"
+#include "services/text/byte_text.h"
+#include "services/text/number_text.h"
 #include "ward/city_words.h"
 
 namespace kuwake::run {
@@ -50,16 +50,60 @@ void ConversionRun::showStart(std::string_view sourceName, const services::Sourc
   console_.print(std::string(sourceName) + " 変換中");
 }
 
-bool ConversionRun::convert(const services::FileName& sourceName, services::OutputFile& report,
+bool ConversionRun::convert(const services::FileName& sourceFile, services::OutputFile& report,
                             RunCounters& counters) {
-  const OutputNames names = outputNamesFor(sourceName);
+  const OutputNames names = outputNamesFor(sourceFile);
   LocationStep step(Location::kOpenSource);
-  services::InputFile source = services::InputFile::openForInput(sourceName);
-  const services::SourceForm form = source.recogniseForm();
+  services::InputFile source = services::InputFile::openForInput(sourceFile);
+  const std::string& sourceName = source.name();
+  services::SourceForm form =
+      source.recogniseForm(services::InputFile::FormCheck::kWhileReading);
   if (form.encoding == services::TextEncoding::kUtf16) {
-    refuse(source.name());
+    refuse(sourceName);
     return false;
   }
+  const RunCounters countersBefore = counters;
+  bool anyRejected = false;
+  for (bool restarted = false;; restarted = true) {
+    RunOutputs outputs = openOutputs(names, form, source, step);
+    if (restarted) {
+      console_.printLine("");
+      console_.printLine(restartNotice(form));
+      console_.print(std::string(sourceName) + " 変換中");
+    } else {
+      showStart(sourceName, form);
+    }
+    step.moveTo(Location::kRecordLoop);
+    anyRejected = convertRecords(source, form.encoding, outputs, counters);
+    if (!source.formFailed()) {
+      step.moveTo(Location::kCloseRunFiles);
+      outputs.rejected.close();
+      outputs.converted.close();
+      break;
+    }
+    // The start of the file passed for UTF-8, a later part does not: it is CP932, and its
+    // outputs are made again from its start.
+    outputs.rejected.close();
+    outputs.converted.close();
+    counters = countersBefore;
+    form = source.restartAsCp932(form);
+  }
+  step.moveTo(Location::kReportBlock);
+  writeReportBlock(report, sourceName, counters);
+
+  console_.printLine("");
+  if (anyRejected) {
+    console_.printLine("変換できなかった地名があります。");
+    console_.printLine(names.rejected.bytes() + "を見てください。");
+  }
+  console_.flush();
+  return true;
+}
+
+ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
+                                                     const services::SourceForm& form,
+                                                     const services::InputFile& source,
+                                                     LocationStep& step) {
   // The outputs take the source's form, so that what opened the source opens them too; the
   // classic form always closes with 0x1A. Copies of personal data are as private as it is.
   const services::OutputForm outputForm{
@@ -69,52 +113,47 @@ bool ConversionRun::convert(const services::FileName& sourceName, services::Outp
   services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);
   services::OutputFile rejected = services::OutputFile::replace(names.rejected, outputForm);
+  return {std::move(converted), std::move(rejected)};
+}
 
-  showStart(source.name(), form);
-  step.moveTo(Location::kRecordLoop);
+bool ConversionRun::convertRecords(services::InputFile& source, services::TextEncoding encoding,
+                                   RunOutputs& outputs, RunCounters& counters) {
+  RecordConversion conversion(analysis_, encoding);
+  const bool checkForm = encoding == services::TextEncoding::kUtf8;
   std::uint64_t recordsToDot = kRecordsPerDot;
   bool anyRejected = false;
-  RecordConversion conversion(analysis_, form.encoding);
-  while (!source.atEndOfFile()) {
+  for (;;) {
     services::checkSignals();
-    services::PatternCopies cities;
-    const std::string_view line = source.readRecordViewFinding(conversion.city(), cities);
-    if (--recordsToDot == 0) {
+    const services::LineBatch batch = source.readBatch(conversion.marks());
+    std::uint64_t records = batch.plainCount + (batch.hasRecord ? 1 : 0);
+    if (records == 0) break;
+    // One dot after every 20th record of the file.
+    for (; records >= recordsToDot; recordsToDot = kRecordsPerDot) {
       console_.printProgress(".");
-      recordsToDot = kRecordsPerDot;
+      records -= recordsToDot;
     }
+    recordsToDot -= records;
+    // Lines that name no 堺市 go to the copy straight from the read buffer.
+    if (batch.plainCount != 0) outputs.converted.writeLines(batch.plainLines);
+    counters.total += batch.plainCount;
+    if (!batch.hasRecord) continue;
 
-    const std::optional<bool> recordConverted = conversion.convert(line, cities);
-    if (!recordConverted) {
-      // A record that names no 堺市 goes to the copy straight from the read buffer.
-      converted.writeLine(line);
-      ++counters.total;
-      continue;
-    }
-    converted.writeLine(conversion.output());
     ++counters.total;
-    if (*recordConverted) {
+    const std::optional<bool> recordConverted = conversion.convert(batch.record, batch.copies);
+    if (recordConverted && *recordConverted) {
+      outputs.converted.writeLine(batch.record, conversion.edits());
       ++counters.converted;
     } else {
-      rejected.writeLine(conversion.output());
-      anyRejected = true;
-      ++counters.notConverted;
+      outputs.converted.writeLine(batch.record);
+      if (recordConverted) {
+        outputs.rejected.writeLine(batch.record);
+        anyRejected = true;
+        ++counters.notConverted;
+      }
     }
+    if (checkForm && source.formFailed()) break;
   }
-
-  step.moveTo(Location::kCloseRunFiles);
-  rejected.close();
-  converted.close();
-  step.moveTo(Location::kReportBlock);
-  writeReportBlock(report, source.name(), counters);
-
-  console_.printLine("");
-  if (anyRejected) {
-    console_.printLine("変換できなかった地名があります。");
-    console_.printLine(names.rejected.bytes() + "を見てください。");
-  }
-  console_.flush();
-  return true;
+  return anyRejected;
 }
 
 }  // namespace kuwake::run

@@ -8,10 +8,10 @@
 
 namespace kuwake::run {
 
-ward::ConversionTable loadConversionTable(const services::FileName& fileName) {
-  const services::LocationStep step(services::Location::kLoadConversionTable);
+namespace {
+
+ward::ConversionTable readTable(services::InputFile file) {
   ward::ConversionTable table;
-  services::InputFile file = services::InputFile::openForInput(fileName);
   const services::SourceForm form = file.recogniseForm();
   if (form.encoding == services::TextEncoding::kUtf16) {
     throw services::Failure::fatal(services::error::kUnreadableText, file.name());
@@ -33,6 +33,18 @@ ward::ConversionTable loadConversionTable(const services::FileName& fileName) {
     table.addLine(line);
   } while (!file.atEndOfFile());
   return table;
+}
+
+}  // namespace
+
+ward::ConversionTable loadConversionTable(const services::FileName& fileName) {
+  const services::LocationStep step(services::Location::kLoadConversionTable);
+  return readTable(services::InputFile::openForInput(fileName));
+}
+
+ward::ConversionTable loadConversionTable(const services::InstalledFile& file) {
+  const services::LocationStep step(services::Location::kLoadConversionTable);
+  return readTable(file.open());
 }
 
 }  // namespace kuwake::run

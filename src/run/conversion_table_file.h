@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "services/files/installed_file.h"
 #include "services/text/file_name.h"
 #include "ward/conversion_table.h"
 
@@ -22,5 +23,7 @@ inline constexpr std::string_view kConversionTableFileName =
 // is UTF-16 or a UTF-8 line holds a character CP932 lacks (no town of the table could be
 // found in it); an interrupt stops it between lines.
 [[nodiscard]] ward::ConversionTable loadConversionTable(const services::FileName& fileName);
+// As above, for the complete table of the install.
+[[nodiscard]] ward::ConversionTable loadConversionTable(const services::InstalledFile& file);
 
 }  // namespace kuwake::run

@@ -1,14 +1,15 @@
 #include "run/output_names.h"
 
+#include <string_view>
+
+#include "services/files/path_parts.h"
 #include "services/text/byte_text.h"
 
 namespace kuwake::run {
 
 OutputNames outputNamesFor(const services::FileName& sourceName) {
   const std::string& bytes = sourceName.bytes();
-  // "/" is never a CP932 trail byte, so a byte search finds the folder separator.
-  const std::size_t slash = bytes.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t nameStart = services::fileNameOffset(bytes, services::systemPathRules());
   const std::size_t dot = services::findOffset(bytes, ".", nameStart);
   const std::size_t baseLength = dot == services::kNotFound ? bytes.size() : dot;
   const auto named = [&](std::string_view mark) {

@@ -1,7 +1,8 @@
 // The names of a run's two output files: baseName + "_NEW" + extension and
 // baseName + "_x" + extension, split at the first "." of the file's own name (never in
-// a folder name, so the outputs land beside the source). They keep the source name's
-// forms of its two-form characters, so that they carry the characters its file has.
+// a folder name or a drive, so the outputs land beside the source), by the path rules of
+// the system the program runs on. They keep the source name's forms of its two-form
+// characters, so that they carry the characters its file has.
 #pragma once
 
 #include "services/text/file_name.h"

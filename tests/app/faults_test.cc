@@ -1,7 +1,9 @@
 // Real faults end in the fatal report with their code and status 2, and leave what was
 // written before them in place.
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -16,18 +18,19 @@ namespace {
 TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
   const struct {
     const char* table;  // nullptr: no table file
-    const char* report;
+    std::string report;
   } cases[] = {
-      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つかりません: 変換テーブル.DAT"},
+      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: 変換テーブル.DAT\n" +
+                    kTableHint},
       {"", "KUWAKE [110行]:エラー[54]\n"
-           "ファイルの終わりを越えて読もうとしました（空のファイルです）: 変換テーブル.DAT"},
+           "ファイルを読めません（空のファイルか、読み取りの障害です）: 変換テーブル.DAT"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     if (c.table) writeBytes(folder / "変換テーブル.DAT", c.table);
     const ProgramResult result = runProgram(folder.path(), "1\n");
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.output, "\n" + std::string(c.report) + kPressAnyKey);
+    EXPECT_EQ(result.output, "\n" + c.report + kPressAnyKey);
   }
 }
 
@@ -62,7 +65,7 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
 
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_TRUE(result.output.starts_with(kModePrompt + "変換元ファイル名=a.csv 変換中."));
-  EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv" +
+  EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいか、書き込めません: a_NEW.csv" +
                                       kPressAnyKey))
       << result.output;
   // Cut back to the last whole record below the limit, then the closing mark.
@@ -99,9 +102,9 @@ TEST(Faults, FullDiskAtACloseIsError67) {
     std::string converted;
   } cases[] = {
       {"the closing mark of the converted file", source, "", 21000,
-       "KUWAKE [440行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv", cp932(converted)},
+       "KUWAKE [440行]:エラー[67]\nディスクがいっぱいか、書き込めません: a_NEW.csv", cp932(converted)},
       {"the report of 300 runs", "堺市黒山1\r\n", threeHundredRuns, 4096,
-       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいです: 変換結果",
+       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいか、書き込めません: 変換結果",
        cp932("堺市美原区黒山1\r\n") + "\x1A"},
   };
   for (const auto& c : cases) {
@@ -155,7 +158,7 @@ TEST(Faults, FullDiskAtABufferBoundaryIsError67) {
     const ProgramResult result = folder.run(c.input, options);
 
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.output.find("KUWAKE [430行]:エラー[67]\nディスクがいっぱいです: big_NEW.csv"),
+    EXPECT_NE(result.output.find("KUWAKE [430行]:エラー[67]\nディスクがいっぱいか、書き込めません: big_NEW.csv"),
               std::string::npos)
         << result.output;
     const std::string written = readBytes(folder / "big_NEW.csv");
@@ -180,6 +183,26 @@ TEST(Faults, AClosedStandardOutputIsNotTheReport) {
             cp932("\r\na.csvを変換しました。\r\n\r\nデータ総数  1 \r\n変換データ  1 \r\n"
                   "変換できなかったデータ  0 \r\n\x1A"));
   EXPECT_EQ(folder.readText("a_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+}
+
+// The program with the fault library in front of the C library, one of its calls failing
+// with errorNumber as the switch says.
+ProgramResult runFailing(const KuwakeFolder& folder, std::string_view input, const char* shimSwitch,
+                         int errorNumber) {
+  ProgramOptions options;
+  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
+                         {shimSwitch, std::to_string(errorNumber)}};
+  return folder.run(input, options);
+}
+
+// Without its signal handling a Ctrl+C would end the program with its files half written:
+// a handler the system refuses stops it before the first prompt, and nothing is created.
+TEST(Faults, RefusedSignalHandlingIsAnInternalFault) {
+  KuwakeFolder folder;
+  const ProgramResult result = runFailing(folder, "1\n", "KUWAKE_SHIM_SIGACTION_ERRNO", EINVAL);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.output, "\n続行不可能なエラーが発生しました KUWAKE [100行]" + kPressAnyKey);
+  EXPECT_TRUE(reportFilesIn(folder.path()).empty());
 }
 
 TEST(Faults, LongLineInASourceIsError15) {

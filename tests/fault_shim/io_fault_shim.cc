@@ -17,6 +17,7 @@
 //   KUWAKE_SHIM_ICONV_OPEN_AT  the iconv_open call that fails (1-based)
 //   KUWAKE_SHIM_ICONV_AT       the iconv call that fails (1-based)
 //   KUWAKE_SHIM_ICONV_ONWARD   when set, the codec calls after that one fail too
+//   KUWAKE_SHIM_SIGACTION_ERRNO  when set, every sigaction fails with this errno
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -283,6 +284,14 @@ int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout,
 
 int unlink(const char* path) { return pathCall<int (*)(const char*)>("unlink", path); }
 
+int chdir(const char* path) { return pathCall<int (*)(const char*)>("chdir", path); }
+
+ssize_t readlink(const char* path, char* buffer, size_t size) {
+  static const auto real = next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+  if (countCall("readlink", "path") == Change::kFail) return -1;
+  return real(path, buffer, size);
+}
+
 int access(const char* path, int mode) {
   return pathCall<int (*)(const char*, int)>("access", path, mode);
 }
@@ -315,6 +324,16 @@ size_t iconv(iconv_t handle, char** in, size_t* inLeft, char** out, size_t* outL
     return static_cast<size_t>(-1);
   }
   return real(handle, in, inLeft, out, outLeft);
+}
+
+int sigaction(int signalNumber, const struct sigaction* action, struct sigaction* previous) {
+  using Sigaction = int (*)(int, const struct sigaction*, struct sigaction*);
+  static const auto real = next<Sigaction>("sigaction");
+  if (const long failWith = settingOf("KUWAKE_SHIM_SIGACTION_ERRNO", 0); failWith != 0) {
+    errno = static_cast<int>(failWith);
+    return -1;
+  }
+  return real(signalNumber, action, previous);
 }
 
 }  // extern "C"

@@ -2,13 +2,12 @@
 
 #include <optional>
 
-#include "services/text/byte_text.h"
-#include "services/process/clock.h"
 #include "services/console/console_io.h"
 #include "services/console/console_item.h"
-#include "app/error_report.h"
 #include "services/failure.h"
+#include "services/process/clock.h"
 #include "services/process/signals.h"
+#include "services/text/byte_text.h"
 
 namespace kuwake::services {
 namespace {
@@ -39,6 +38,8 @@ void Console::writeOnTheWayOut() noexcept {
 }
 
 void Console::print(std::string_view text) { pending_ += console_io::consoleText(text); }
+
+void Console::printShown(std::string_view shown) { pending_ += shown; }
 
 void Console::printLine(std::string_view text) {
   print(text);

@@ -2,7 +2,15 @@
 
 #include <utility>
 
+#include "services/failure.h"
+
 namespace kuwake::services {
+
+SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions) {
+  std::optional<SystemFile> file = createNewIfFree(name, permissions);
+  if (!file) throw Failure::fatal(error::kAlreadyExists, name.bytes());
+  return std::move(*file);
+}
 
 SystemFile::SystemFile(SystemFile&& other) noexcept
     : handle_(std::exchange(other.handle_, kClosed)) {}

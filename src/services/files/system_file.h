@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "services/text/file_name.h"
@@ -23,12 +24,20 @@ class SystemFile {
   // While it is open, no output replaces it (removeFileName). A name that is missing is
   // tried in its other spellings (otherSpellings) before it fails.
   [[nodiscard]] static SystemFile openToRead(const FileName& name);
+  // As openToRead, for a name as the system spells it (a file the program finds by itself,
+  // see installed_file.h) rather than a CP932 name; reportName names it in a failure.
+  [[nodiscard]] static SystemFile openSpelledToRead(std::string_view spelling,
+                                                    std::string_view reportName);
   // A new empty file for writing, with no permission bit beyond permissions (POSIX mode
   // bits; the umask takes more away; Windows keeps its folder's); an existing name, a link
   // included, fails (64) and is never followed. Others may only read it, and another run
   // of the program that would replace it finds it in use (75) while it is open.
   [[nodiscard]] static SystemFile createNew(const FileName& name,
                                             std::uint32_t permissions = kNewFilePermissions);
+  // As createNew, but nothing when something stands at the name already, so that the
+  // caller can take another name; other failures raise as createNew's do.
+  [[nodiscard]] static std::optional<SystemFile> createNewIfFree(
+      const FileName& name, std::uint32_t permissions = kNewFilePermissions);
 
   SystemFile(SystemFile&& other) noexcept;
   SystemFile& operator=(SystemFile&& other) noexcept;
@@ -57,6 +66,8 @@ class SystemFile {
   using Handle = std::intptr_t;
   static constexpr Handle kClosed = -1;
   explicit SystemFile(Handle handle) : handle_(handle) {}
+  // The file just opened for reading at handle, noted as an open input (removeFileName).
+  [[nodiscard]] static SystemFile openedInput(Handle handle, std::string_view reportName);
 
   Handle handle_ = kClosed;
 };
@@ -78,5 +89,7 @@ struct FileLookup {
 // A name the system cannot express is missing; a device is kOther. A name that is missing
 // is tried in its other spellings.
 [[nodiscard]] FileLookup lookUpName(const FileName& name);
+// As lookUpName, for a name as the system spells it.
+[[nodiscard]] FileLookup lookUpSpelledName(std::string_view spelling);
 
 }  // namespace kuwake::services

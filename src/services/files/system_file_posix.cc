@@ -33,12 +33,19 @@ std::string requiredSystemName(const FileName& name) {
 
 // A call interrupted by a signal is made again, unless the signal ends the program.
 template <typename Call>
-int retryOnSignal(Call call) {
+auto retryOnSignal(Call call) {
   for (;;) {
-    const int result = call();
+    const auto result = call();
     if (result >= 0 || errno != EINTR) return result;
     checkSignals();
   }
+}
+
+// What a read or pread gave: 0 with the bytes got, or the error code.
+int readOutcome(ssize_t n, std::size_t& got) {
+  if (n < 0) return errorCodeFor(errno);
+  got = static_cast<std::size_t>(n);
+  return 0;
 }
 
 FileIdentity identityOf(const struct stat& status) {
@@ -103,6 +110,17 @@ int lockForRemoval(const std::string& systemName, const FileName& name) {
 
 }  // namespace
 
+SystemFile SystemFile::openedInput(Handle handle, std::string_view reportName) {
+  const int fd = static_cast<int>(handle);
+  SystemFile file(handle);
+  struct stat status {};
+  if (retryOnSignal([&] { return ::fstat(fd, &status); }) != 0) {
+    throw Failure::fatal(errorCodeFor(errno), reportName);
+  }
+  noteInputOpened(handle, identityOf(status));
+  return file;
+}
+
 SystemFile SystemFile::openToRead(const FileName& name) {
   const std::string systemName = requiredSystemName(name);
   int fd = openToReadSystemName(systemName);
@@ -120,19 +138,23 @@ SystemFile SystemFile::openToRead(const FileName& name) {
     errno = failure;
     failWithErrno(name);
   }
-  SystemFile file(fd);
-  struct stat status {};
-  if (retryOnSignal([&] { return ::fstat(fd, &status); }) != 0) failWithErrno(name);
-  noteInputOpened(fd, identityOf(status));
-  return file;
+  return openedInput(fd, name.bytes());
 }
 
-SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions) {
+SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
+  const int fd = openToReadSystemName(std::string(spelling));
+  if (fd < 0) throw Failure::fatal(errorCodeFor(errno), reportName);
+  return openedInput(fd, reportName);
+}
+
+std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name,
+                                                      std::uint32_t permissions) {
   const std::string systemName = requiredSystemName(name);
   const int fd = retryOnSignal([&] {
     return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   static_cast<mode_t>(permissions & 0666));
   });
+  if (fd < 0 && errno == EEXIST) return std::nullopt;
   if (fd < 0) failWithErrno(name);
   SystemFile file(fd);
   if (takeWritersLock(fd, name)) checkStillNamed(fd, systemName, name);
@@ -140,15 +162,9 @@ SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions
 }
 
 int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = ::read(static_cast<int>(handle_), bytes, size);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR) return errorCodeFor(errno);
-    checkSignals();  // a FIFO may block here for ever
-  }
+  const int fd = static_cast<int>(handle_);
+  // A FIFO may block here for ever.
+  return readOutcome(retryOnSignal([&] { return ::read(fd, bytes, size); }), got);
 }
 
 int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept {
@@ -165,15 +181,9 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
 }
 
 int SystemFile::readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = ::pread(static_cast<int>(handle_), bytes, size, static_cast<off_t>(offset));
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR) return errorCodeFor(errno);
-    checkSignals();
-  }
+  const int fd = static_cast<int>(handle_);
+  const auto at = static_cast<off_t>(offset);
+  return readOutcome(retryOnSignal([&] { return ::pread(fd, bytes, size, at); }), got);
 }
 
 int SystemFile::size(std::uint64_t& bytes) const {
@@ -235,6 +245,10 @@ void removeFileName(const FileName& name) {
 
 FileLookup lookUpName(const FileName& name) {
   return lookUpSpellings(name, [](const FileName& n) { return systemNameOf(n); }, lookUpSystemName);
+}
+
+FileLookup lookUpSpelledName(std::string_view spelling) {
+  return lookUpSystemName(std::string(spelling));
 }
 
 }  // namespace kuwake::services

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -17,8 +18,8 @@ namespace {
 
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-[[noreturn]] void failWithLastError(const FileName& name) {
-  throw Failure::fatal(errorCodeFor(static_cast<int>(GetLastError())), name.bytes());
+[[noreturn]] void failWithLastError(std::string_view name) {
+  throw Failure::fatal(errorCodeFor(static_cast<int>(GetLastError())), name);
 }
 
 // The name for the W functions, or nothing when it is not CP932. One whose full path passes
@@ -45,11 +46,11 @@ std::wstring systemNameOf(const FileName& name) {
 }
 
 // Only a file on a disk is a file here: a device name (CON, NUL, COM1 ...) is a bad name.
-std::intptr_t diskFileOrFail(HANDLE handle, const FileName& name) {
+std::intptr_t diskFileOrFail(HANDLE handle, std::string_view name) {
   if (handle == INVALID_HANDLE_VALUE) failWithLastError(name);
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
-    throw Failure::fatal(error::kBadFileName, name.bytes());
+    throw Failure::fatal(error::kBadFileName, name);
   }
   return reinterpret_cast<std::intptr_t>(handle);
 }
@@ -74,17 +75,37 @@ std::optional<FileIdentity> identityOfName(const std::wstring& systemName) {
   return identity;
 }
 
-FileLookup lookUpSystemName(const std::wstring& systemName) {
+// Whether a failure of a name says that nothing stands there.
+bool isMissing(DWORD failure) {
+  return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
+}
+
+// What a name in the system's UTF-16 stands for.
+FileLookup lookUpWideName(const std::wstring& systemName) {
   const DWORD attributes = GetFileAttributesW(systemName.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD failure = GetLastError();
-    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
-      return {FileKind::kMissing, 0, {}};
-    }
+    if (isMissing(failure)) return {FileKind::kMissing, 0, {}};
     return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure)), {}};
   }
   const bool plain = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
   return {plain ? FileKind::kPlainFile : FileKind::kOther, 0, {}};
+}
+
+HANDLE openWideToRead(const std::wstring& systemName) {
+  return CreateFileW(systemName.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+// A name as the system spells it: its UTF-16 code units, as bytes.
+std::string_view spellingOf(const std::wstring& wide) {
+  return {reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)};
+}
+std::wstring wideOfSpelling(std::string_view spelling) {
+  std::wstring wide(spelling.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(wide.data(), spelling.data(), wide.size() * sizeof(wchar_t));
+  return wide;
 }
 
 // The most one ReadFile or WriteFile call is given.
@@ -92,41 +113,46 @@ constexpr std::size_t kMaxTransfer = 1U << 30;
 
 }  // namespace
 
-SystemFile SystemFile::openToRead(const FileName& name) {
-  const auto open = [](const std::wstring& systemName) {
-    return CreateFileW(systemName.c_str(), GENERIC_READ,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  };
-  const auto missing = [](DWORD failure) {
-    return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
-  };
-  const std::wstring systemName = systemNameOf(name);
-  HANDLE handle = open(systemName);
-  if (DWORD failure = GetLastError(); handle == INVALID_HANDLE_VALUE && missing(failure)) {
-    // A name with ～ may name a file written with the other form of it.
-    for (const auto& [spelling, other] : otherSystemNames(name, systemName, systemNameFor)) {
-      handle = open(other);
-      failure = GetLastError();
-      if (handle != INVALID_HANDLE_VALUE || !missing(failure)) break;
-    }
-    SetLastError(failure);
-  }
-  SystemFile file(diskFileOrFail(handle, name));
-  if (const std::optional<FileIdentity> identity = identityOf(handle)) {
+SystemFile SystemFile::openedInput(Handle handle, std::string_view reportName) {
+  SystemFile file(diskFileOrFail(handleOf(handle), reportName));
+  if (const std::optional<FileIdentity> identity = identityOf(handleOf(handle))) {
     noteInputOpened(file.handle_, *identity);
   }
   return file;
 }
 
-SystemFile SystemFile::createNew(const FileName& name, std::uint32_t) {
+SystemFile SystemFile::openToRead(const FileName& name) {
+  const std::wstring systemName = systemNameOf(name);
+  HANDLE handle = openWideToRead(systemName);
+  if (DWORD failure = GetLastError(); handle == INVALID_HANDLE_VALUE && isMissing(failure)) {
+    // A name with ～ may name a file written with the other form of it.
+    for (const auto& [spelling, other] : otherSystemNames(name, systemName, systemNameFor)) {
+      handle = openWideToRead(other);
+      failure = GetLastError();
+      if (handle != INVALID_HANDLE_VALUE || !isMissing(failure)) break;
+    }
+    SetLastError(failure);
+  }
+  return openedInput(reinterpret_cast<Handle>(handle), name.bytes());
+}
+
+SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
+  return openedInput(reinterpret_cast<Handle>(openWideToRead(wideOfSpelling(spelling))),
+                     reportName);
+}
+
+std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name, std::uint32_t) {
   // CREATE_NEW fails on any existing name; with FILE_FLAG_OPEN_REPARSE_POINT a link at the
   // name is the name itself, never what it points to. Sharing only reading, it is in use
   // (ERROR_SHARING_VIOLATION, 75) for another run that would remove it.
   const HANDLE handle =
       CreateFileW(systemNameOf(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  return SystemFile(diskFileOrFail(handle, name));
+  if (handle == INVALID_HANDLE_VALUE &&
+      (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS)) {
+    return std::nullopt;
+  }
+  return SystemFile(diskFileOrFail(handle, name.bytes()));
 }
 
 int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
@@ -221,13 +247,17 @@ void removeFileName(const FileName& name) {
   // without letting it go, stays and is error 75.
   if (DeleteFileW(systemName.c_str())) return;
   const DWORD failure = GetLastError();
-  if (failure != ERROR_FILE_NOT_FOUND && failure != ERROR_PATH_NOT_FOUND) {
+  if (!isMissing(failure)) {
     throw Failure::fatal(errorCodeFor(static_cast<int>(failure)), name.bytes());
   }
 }
 
 FileLookup lookUpName(const FileName& name) {
-  return lookUpSpellings(name, systemNameFor, lookUpSystemName);
+  return lookUpSpellings(name, systemNameFor, lookUpWideName);
+}
+
+FileLookup lookUpSpelledName(std::string_view spelling) {
+  return lookUpWideName(wideOfSpelling(spelling));
 }
 
 }  // namespace kuwake::services

@@ -23,9 +23,10 @@ namespace kuwake::services {
 // (or 27) when it cannot be, as the prompts and lines would not be read. Once set up, it
 // stays for the process.
 void prepareTerminalText();
-// Typed text or an argument, in CP932; ASCII needs no conversion. Not expressible when a
-// character has no CP932 form that gives it back (é, 𠮷, ¥), or a byte is no character of
-// the codeset. Error 7 (or 27) when the conversion cannot be set up.
+// Typed text, an argument or a name the system gives, in CP932, with the form of each
+// two-form character; ASCII needs no conversion. Not expressible when a character has no
+// CP932 form that gives it back (é, 𠮷, ¥), or a byte is no character of the codeset.
+// Error 7 (or 27) when the conversion cannot be set up.
 [[nodiscard]] TypedText fromTerminalText(std::string_view typed);
 // Whether the locale is the plain C/POSIX one (ASCII): texts for reading are then English.
 [[nodiscard]] bool localeIsAscii();

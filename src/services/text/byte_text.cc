@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "services/text/byte_blocks.h"
 #include "services/failure.h"
+#include "services/text/byte_blocks.h"
 
 namespace kuwake::services {
 
@@ -46,9 +46,12 @@ std::size_t findOffset(std::string_view text, std::string_view pattern, std::siz
   return kNotFound;
 }
 
-PatternCopies findCopies(std::string_view text, std::string_view pattern) {
-  const std::size_t first = findOffset(text, pattern);
-  return {first, first != kNotFound && findOffset(text, pattern, first + 1) != kNotFound};
+void findCopies(std::string_view text, std::string_view pattern, std::vector<std::size_t>& offsets) {
+  offsets.clear();
+  if (pattern.empty()) return;
+  for (std::size_t at = findOffset(text, pattern); at != kNotFound; at = findOffset(text, pattern, at + 1)) {
+    offsets.push_back(at);
+  }
 }
 
 int compareText(std::string_view a, std::string_view b) {
@@ -58,10 +61,6 @@ int compareText(std::string_view a, std::string_view b) {
 
 std::string_view leftBytes(std::string_view text, std::size_t count) {
   return text.substr(0, std::min(count, text.size()));
-}
-
-std::string_view rightBytes(std::string_view text, std::size_t count) {
-  return text.substr(text.size() - std::min(count, text.size()));
 }
 
 void overwriteBytes(std::string& text, std::size_t offset, std::size_t count,

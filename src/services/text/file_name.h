@@ -39,6 +39,7 @@ class FileName {
   void switchForm(std::size_t offset);
 
   friend bool operator==(const FileName&, const FileName&) = default;
+  friend auto operator<=>(const FileName&, const FileName&) = default;
 
  private:
   std::string bytes_;
