@@ -98,10 +98,7 @@ HANDLE openWideToRead(const std::wstring& systemName) {
                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-// A name as the system spells it: its UTF-16 code units, as bytes.
-std::string_view spellingOf(const std::wstring& wide) {
-  return {reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)};
-}
+// A name as the system spells it (installed_file.h): its UTF-16 code units, as bytes.
 std::wstring wideOfSpelling(std::string_view spelling) {
   std::wstring wide(spelling.size() / sizeof(wchar_t), L'\0');
   std::memcpy(wide.data(), spelling.data(), wide.size() * sizeof(wchar_t));
