@@ -221,7 +221,7 @@ TEST(WindowsProgram, NamesOfTwoFormsAndNamesCp932LacksGiveTheLinuxOutcome) {
   const Outcome windows =
       runOnCopy(folder.path(), "", true, "ja_JP.UTF-8", {"a〜b.csv", "a～b.csv", "café.csv"});
   EXPECT_EQ(windows.exitStatus, 3);
-  EXPECT_EQ(windows.errors, "変換元ファイル名に Shift_JIS にない文字があります: caf〓.csv\n");
+  EXPECT_EQ(windows.errors, "変換元ファイル名に Shift_JIS にない文字があります（変換しません）: caf〓.csv\n");
   EXPECT_EQ(utf8(windows.files.at("a〜b_NEW.csv")), "大阪府堺市美原区黒山1\r\n\x1A");
   EXPECT_EQ(windows.files.count("caf〓_NEW.csv"), 0u);
 }
