@@ -236,9 +236,10 @@ TEST(BatchConversion, NamesCp932CannotHoldAreRefusedAndTheOthersConverted) {
                                "bad〓〓.csv\n" + refused + "a〓b.csv\n");
   EXPECT_EQ(result.output, "a.csv 変換中\n変換終了。\n");
   const std::vector<std::filesystem::path> files = filesIn(folder.path());
-  EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                          [](const auto& name) { return name.string().find("_NEW") != std::string::npos; }),
-            1);
+  const auto isOutput = [](const auto& name) {
+    return name.string().find("_NEW") != std::string::npos;
+  };
+  EXPECT_EQ(std::count_if(files.begin(), files.end(), isOutput), 1);
 }
 
 TEST(BatchConversion, TableNamedOrMissing) {

@@ -257,9 +257,8 @@ int fcntl64(int fd, int command, ...) __attribute__((alias("fcntl")));
 
 int isatty(int fd) {
   static const auto real = next<int (*)(int)>("isatty");
-  if (const char* kind = kindOf(fd); kind != nullptr && countCall("isatty", kind) == Change::kFail) {
-    return 0;
-  }
+  const char* kind = kindOf(fd);
+  if (kind != nullptr && countCall("isatty", kind) == Change::kFail) return 0;
   return real(fd);
 }
 

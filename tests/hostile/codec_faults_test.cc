@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "services/text/utf8_sequence.h"
 #include "support/cp932.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"
@@ -59,7 +61,9 @@ Outcome runScenario(const Scenario& scenario,
       outcome.files[name] = readBytes(entry.path());
     }
   }
-  for (const auto& report : reportFilesIn(folder.path())) outcome.files["report"] = readBytes(report);
+  for (const auto& report : reportFilesIn(folder.path())) {
+    outcome.files["report"] = readBytes(report);
+  }
   std::istringstream lines(readBytes(log));
   std::filesystem::remove(log);
   long number = 0;
@@ -73,15 +77,10 @@ Outcome runScenario(const Scenario& scenario,
 }
 
 bool isUtf8(const std::string& text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || at + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return false;
-    }
-    at += length;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::optional<services::Utf8Character> character = services::utf8CharacterAt(text, at);
+    if (!character) return false;
+    at += character->length;
   }
   return true;
 }
@@ -150,8 +149,8 @@ TEST(CodecFaults, EveryWayEndsReadablyAsTheCleanRunOrWithItsCode) {
       const int code = failWith == ENOMEM ? 7 : 27;
       const std::string errnoText = std::to_string(failWith);
       // Every iconv_open, then each in turn, alone and from it on.
-      expectCleanOrReport(runScenario(scenario, {{"KUWAKE_SHIM_ICONV_ERRNO", errnoText}}), clean,
-                          code, false);
+      expectCleanOrReport(runScenario(scenario, {{"KUWAKE_SHIM_ICONV_ERRNO", errnoText}}),
+                          clean, code, false);
       ++runs;
       for (long at = 1; at <= clean.iconvOpens; ++at) {
         for (const bool onward : {false, true}) {
@@ -171,13 +170,15 @@ TEST(CodecFaults, EveryWayEndsReadablyAsTheCleanRunOrWithItsCode) {
     const long step = clean.iconvs <= 100 ? 1 : clean.iconvs / 40;
     for (long at = 1; at <= clean.iconvs; at += step) {
       SCOPED_TRACE("iconv " + std::to_string(at));
-      expectCleanOrReport(runScenario(scenario, {{"KUWAKE_SHIM_ICONV_ERRNO", std::to_string(ENOMEM)},
-                                                 {"KUWAKE_SHIM_ICONV_AT", std::to_string(at)}}),
-                          clean, 7, true);
+      const std::vector<std::pair<std::string, std::string>> settings = {
+          {"KUWAKE_SHIM_ICONV_ERRNO", std::to_string(ENOMEM)},
+          {"KUWAKE_SHIM_ICONV_AT", std::to_string(at)}};
+      expectCleanOrReport(runScenario(scenario, settings), clean, 7, true);
       ++runs;
     }
-    RecordProperty(std::string(scenario.what) + " iconv_open calls", static_cast<int>(clean.iconvOpens));
-    RecordProperty(std::string(scenario.what) + " iconv calls", static_cast<int>(clean.iconvs));
+    const std::string what = scenario.what;
+    RecordProperty(what + " iconv_open calls", static_cast<int>(clean.iconvOpens));
+    RecordProperty(what + " iconv calls", static_cast<int>(clean.iconvs));
     std::cout << scenario.what << ": " << clean.iconvOpens << " iconv_open, " << clean.iconvs
               << " iconv calls\n";
   }

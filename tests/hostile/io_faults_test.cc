@@ -117,8 +117,9 @@ RunOutcome runWithShim(const Scenario& scenario, const Call& call, int failWith)
       text->replace(at, folder.path().string().size(), "FOLDER");
     }
   }
-  const std::string now = scenario.batch ? readBytes(folder / "big.txt")
-                                         : readBytes(folder / "a.csv") + readBytes(folder / "b.csv");
+  const std::string now = scenario.batch
+                              ? readBytes(folder / "big.txt")
+                              : readBytes(folder / "a.csv") + readBytes(folder / "b.csv");
   EXPECT_EQ(now, sources) << "a source changed";
   std::istringstream lines(readBytes(log));
   std::filesystem::remove(log);
@@ -220,8 +221,9 @@ void failEveryCallInTurn(const Scenario& scenario) {
   }
   std::string list;
   for (const std::string& function : functions) list += " " + function;
-  ::testing::Test::RecordProperty(std::string(scenario.what) + " calls", static_cast<int>(clean.calls.size()));
-  ::testing::Test::RecordProperty(std::string(scenario.what) + " runs", runs);
+  const std::string what = scenario.what;
+  ::testing::Test::RecordProperty(what + " calls", static_cast<int>(clean.calls.size()));
+  ::testing::Test::RecordProperty(what + " runs", runs);
   std::cout << scenario.what << ": failed " << clean.calls.size() << " calls in turn (" << list
             << " ), " << runs << " runs\n";
 }

@@ -155,7 +155,8 @@ class LocaleCharacters : public CharacterCodec {
   }
   std::optional<char32_t> unicodeOf(Cp932Code code) override {
     const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const std::string_view cp932 = code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
+    const std::string_view cp932 =
+        code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
     const std::optional<std::string> utf8 = c_.outward.convertWhole(cp932, text_);
     if (!utf8 || utf8->empty()) return std::nullopt;
     const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
@@ -190,10 +191,11 @@ std::string toTerminalText(std::string_view cp932) {
   // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
   if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return std::string(cp932);
   if (c.outward.ready()) {
-    std::optional<std::string> text = c.outward.convert(cp932, [](std::string& out, std::string_view) {
-      out.push_back('?');
-      return std::size_t{1};
-    });
+    std::optional<std::string> text =
+        c.outward.convert(cp932, [](std::string& out, std::string_view) {
+          out.push_back('?');
+          return std::size_t{1};
+        });
     if (text) return std::move(*text);
   }
   // Reports are shown even then: each character that is not ASCII shows as "?".

@@ -81,7 +81,9 @@ std::optional<std::string> utf8Of(const FileName& name, CharacterCodec& codec) {
     }
     const std::size_t length = characterLength(cp932, at);
     auto code = static_cast<Cp932Code>(first);
-    if (length == 2) code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[at + 1]));
+    if (length == 2) {
+      code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[at + 1]));
+    }
     std::optional<char32_t> codePoint = codec.unicodeOf(code);
     if (!codePoint) return std::nullopt;
     if (name.inSecondForm(at)) {
