@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "support/cp932.h"
+#include "support/example_files.h"
 #include "support/program.h"
 #include "support/report_files.h"
 #include "support/temp_folder.h"
@@ -31,12 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExample = fs::path(KUWAKE_SOURCE_DIR) / "example";
+const fs::path kExample = exampleFolder();
 
-// A fresh copy of the example folder.
+// A fresh copy of the example's files.
 class ExampleCopy : public TempFolder {
  public:
-  ExampleCopy() { fs::copy(kExample, path(), fs::copy_options::recursive); }
+  ExampleCopy() { copyExampleFiles(path()); }
 };
 
 // Options that start kuwake.exe under wine instead of this build's program.
@@ -100,10 +101,11 @@ void expectSameOutcome(const fs::path& folder, const std::string& answers,
 }
 
 TEST(WindowsProgram, ExampleInModeOneAndModeNineGivesTheLinuxBytes) {
-  expectSameOutcome(kExample, "1\n住所録.csv\n\n");
-  expectSameOutcome(kExample, "9\n一覧.txt\n\n");
+  const ExampleCopy example;
+  expectSameOutcome(example.path(), "1\n住所録.csv\n\n");
+  expectSameOutcome(example.path(), "9\n一覧.txt\n\n");
   // And the outcome is the one the example promises, not merely the same on both.
-  const Outcome windows = runOnCopy(kExample, "1\n住所録.csv\n\n", true, "C.UTF-8");
+  const Outcome windows = runOnCopy(example.path(), "1\n住所録.csv\n\n", true, "C.UTF-8");
   EXPECT_EQ(windows.exitStatus, 0);
   EXPECT_NE(windows.console.find("住所録_x.csvを見てください。"), std::string::npos);
   EXPECT_NE(utf8(windows.files.at("変換結果.TXT")).find("データ総数  57 "), std::string::npos);
@@ -286,8 +288,9 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
   const ProgramResult result = runProgram(unzipped, cp932("9\n一覧.txt\n\n"),
                                           windowsProgram((unzipped / "kuwake.exe").string()));
   EXPECT_EQ(result.exitStatus, 0);
+  const ExampleCopy example;
   EXPECT_EQ(readBytes(unzipped / "住所録_NEW.csv"),
-            runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+            runOnCopy(example.path(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
 }
 
 // Windows will not delete a read-only file: a read-only earlier output stops the run with
@@ -400,8 +403,9 @@ TEST_F(WindowsProgramOnTerminal, ReadsTypedNamesAndAKeyWithoutEcho) {
   const std::string screen = screenText(session.screen());
   EXPECT_NE(screen.find("住所録.csv 変換中.."), std::string::npos) << screen;
   EXPECT_EQ(screen.find('z', beforeKey), std::string::npos) << screen;
+  const ExampleCopy example;
   EXPECT_EQ(readBytes(folder / "住所録_NEW.csv"),
-            runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+            runOnCopy(example.path(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
 }
 
 // Ctrl+C typed at the prompt: the handler ends the console read (wine's console, unlike
