@@ -276,8 +276,10 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
     EXPECT_EQ((entries.at("kuwake/" + file) & 0x800) != 0, !ascii) << file;  // the UTF-8 flag
   }
   TempFolder folder;
-  const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
-                            KUWAKE_CMAKE + "' -E tar xf '" + zip.string() + "'";
+  // The archiver names the files in the locale's codeset, which the test's own may lack.
+  const std::string unzip = std::string("cd '") + folder.path().string() +
+                            "' && LC_ALL=C.UTF-8 '" + KUWAKE_CMAKE + "' -E tar xf '" +
+                            zip.string() + "'";
   ASSERT_EQ(std::system(unzip.c_str()), 0);
   const fs::path unzipped = folder / "kuwake";
   EXPECT_EQ(readBytes(unzipped / "変換テーブル.DAT"), readBytes(kExample / "変換テーブル.DAT"));
