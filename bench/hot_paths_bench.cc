@@ -13,8 +13,8 @@
 
 #include "bench_data.h"
 #include "run/conversion_table_file.h"
-#include "services/text/byte_text.h"
 #include "services/files/text_file.h"
+#include "services/text/byte_text.h"
 #include "ward/city_words.h"
 #include "ward/conversion_table.h"
 #include "ward/record_analysis.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "services/files/text_file.h"
 #include "services/text/cp932_unicode.h"
 #include "services/text/source_form.h"
-#include "services/files/text_file.h"
 #include "services/text/utf8_record.h"
 
 namespace {

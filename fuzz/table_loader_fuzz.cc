@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "services/failure.h"
 #include "run/conversion_table_file.h"
+#include "services/failure.h"
 #include "services/files/text_file.h"
 #include "ward/conversion_table.h"
 #include "ward/town_variants.h"

@@ -2,18 +2,15 @@
 
 #include <string>
 
+#include "app/conversion_session.h"
+#include "app/error_report.h"
 #include "app/listed_source.h"
-#include "app/loaded_tables.h"
-#include "app/report_name.h"
-#include "run/conversion_run.h"
 #include "run/conversion_table_file.h"
 #include "run/form_notice.h"
-#include "run/run_counters.h"
-#include "services/text/byte_text.h"
-#include "app/error_report.h"
+#include "services/files/text_file.h"
 #include "services/location.h"
 #include "services/process/signals.h"
-#include "services/files/text_file.h"
+#include "services/text/byte_text.h"
 #include "services/text/utf8_record.h"
 
 namespace kuwake::app {
@@ -34,8 +31,7 @@ std::string askForExistingFile(services::Console& console, std::string_view prom
   }
 }
 
-void convertListedFiles(services::Console& console, run::ConversionRun& conversionRun,
-                        services::OutputFile& report, run::RunCounters& counters) {
+void convertListedFiles(services::Console& console, ReportedRun& reportedRun) {
   LocationStep step(Location::kListNamePrompt);
   const std::string listName = askForExistingFile(console, kListNamePrompt);
   step.moveTo(Location::kListReading);
@@ -57,42 +53,33 @@ void convertListedFiles(services::Console& console, run::ConversionRun& conversi
       sourceName = utf8Name.cp932();
     }
     // Each line is a name as it stands, untrimmed; one that names no file is skipped.
-    (void)convertListedSource(conversionRun, sourceName, report, counters);
+    (void)convertListedSource(reportedRun, sourceName);
   }
 }
 
 }  // namespace
 
 ExitStatus runDialogue(services::Console& console) {
-  LocationStep step(Location::kStartUp);
-  run::RunCounters counters;
-  const LoadedTables tables(run::kConversionTableFileName);
+  ConversionSession session(run::kConversionTableFileName);
 
-  step.moveTo(Location::kModePrompt);
+  session.moveTo(Location::kModePrompt);
   const std::string modeAnswer = console.readConsoleItem(kModePrompt);
-  step.moveTo(Location::kModeCheck);
+  session.moveTo(Location::kModeCheck);
   // Passes when the answer stands in "19": the empty answer, 1, 9 and 19.
   if (services::findOffset("19", modeAnswer) == services::kNotFound) {
     services::stopMessage(console, Location::kModeCheck);
     return ExitStatus::kStopped;
   }
 
-  step.moveTo(Location::kCreateReport);
-  services::OutputFile report =
-      services::OutputFile::openForOutput(reportNameFor(services::readClock()));
-  run::ConversionRun conversionRun(console, console, tables.analysis());
-  if (modeAnswer == "1") {
-    step.moveTo(Location::kSourceNamePrompt);
-    const std::string sourceName = askForExistingFile(console, kSourceNamePrompt);
-    (void)conversionRun.convert(sourceName, report, counters);
-  } else if (modeAnswer == "9") {
-    convertListedFiles(console, conversionRun, report, counters);
-  }
-  step.moveTo(Location::kCloseReport);
-  report.close();
-
-  step.moveTo(Location::kClosingLines);
-  console.printLine("変換終了。");
+  session.convert(console, console, [&](ReportedRun& reportedRun) {
+    if (modeAnswer == "1") {
+      session.moveTo(Location::kSourceNamePrompt);
+      const std::string sourceName = askForExistingFile(console, kSourceNamePrompt);
+      (void)reportedRun.convert(sourceName);
+    } else if (modeAnswer == "9") {
+      convertListedFiles(console, reportedRun);
+    }
+  });
   console.printLine("何かキーを押してください");
   console.waitKey();
   return ExitStatus::kDone;

@@ -1,8 +1,8 @@
 #include "app/installed_table.h"
 
-#include "services/location.h"
-#include "services/files/text_file.h"
 #include "run/conversion_table_file.h"
+#include "services/files/text_file.h"
+#include "services/location.h"
 
 namespace kuwake::app {
 

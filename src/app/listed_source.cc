@@ -1,12 +1,12 @@
 #include "app/listed_source.h"
 
+#include "services/files/text_file.h"
+
 namespace kuwake::app {
 
-ListedOutcome convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
-                                  services::OutputFile& report, run::RunCounters& counters) {
+ListedOutcome convertListedSource(ReportedRun& reportedRun, std::string_view sourceName) {
   if (!services::fileExists(sourceName)) return ListedOutcome::kMissing;
-  return conversionRun.convert(sourceName, report, counters) ? ListedOutcome::kConverted
-                                                             : ListedOutcome::kRefused;
+  return reportedRun.convert(sourceName) ? ListedOutcome::kConverted : ListedOutcome::kRefused;
 }
 
 }  // namespace kuwake::app

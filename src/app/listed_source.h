@@ -4,16 +4,13 @@
 
 #include <string_view>
 
-#include "run/conversion_run.h"
-#include "run/run_counters.h"
-#include "services/files/text_file.h"
+#include "app/conversion_session.h"
 
 namespace kuwake::app {
 
 enum class ListedOutcome { kConverted, kMissing, kRefused };
 
 // A name with "*" or "?" is error 55; a UTF-16 file is refused as the run says.
-ListedOutcome convertListedSource(run::ConversionRun& conversionRun, std::string_view sourceName,
-                                  services::OutputFile& report, run::RunCounters& counters);
+ListedOutcome convertListedSource(ReportedRun& reportedRun, std::string_view sourceName);
 
 }  // namespace kuwake::app

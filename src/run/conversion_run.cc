@@ -6,10 +6,10 @@
 #include "run/form_notice.h"
 #include "run/output_names.h"
 #include "run/record_conversion.h"
-#include "services/text/byte_text.h"
 #include "services/location.h"
-#include "services/text/number_text.h"
 #include "services/process/signals.h"
+#include "services/text/byte_text.h"
+#include "services/text/number_text.h"
 #include "ward/city_words.h"
 
 namespace kuwake::run {

@@ -1,8 +1,8 @@
 #include "run/conversion_table_file.h"
 
+#include "services/files/text_file.h"
 #include "services/location.h"
 #include "services/process/signals.h"
-#include "services/files/text_file.h"
 
 namespace kuwake::run {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "services/text/byte_text.h"
 #include "services/files/text_file.h"
+#include "services/text/byte_text.h"
 #include "services/text/utf8_record.h"
 #include "ward/record_analysis.h"
 #include "ward/record_edits.h"

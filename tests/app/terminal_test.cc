@@ -41,6 +41,32 @@ TEST(Terminal, CtrlCAtThePromptShowsTheStopText) {
   EXPECT_TRUE(session.terminalModeIsOrdinary());
 }
 
+// The stop text names the step the dialogue waits in, to its closing key.
+TEST(Terminal, CtrlCAtTheListPromptOrTheClosingKeyNamesThatStep) {
+  const struct {
+    const char* answer;
+    const char* waitsFor;
+    const char* stopText;
+  } cases[] = {
+      {"9\r", "ファイル名一覧ファイル名=", "中断しました KUWAKE[310行] "},
+      {"\r", "何かキーを押してください", "中断しました KUWAKE[510行] "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    KuwakeFolder folder;
+    TerminalSession session(folder.path());
+    ASSERT_TRUE(session.waitFor("[9]ファイル名一覧ファイル "));
+    session.type(c.answer);
+    ASSERT_TRUE(session.waitFor(c.waitsFor));
+    session.type("\x03");
+    ASSERT_TRUE(session.waitFor(std::string(c.stopText) + "\r\n任意のキーを押してください"))
+        << session.screen();
+    session.type("k");
+    EXPECT_EQ(session.waitForExit(), 130);
+    EXPECT_TRUE(session.terminalModeIsOrdinary());
+  }
+}
+
 TEST(Terminal, ModeIsRestoredAfterTheStopMessageAndAFatalError) {
   KuwakeFolder stopped;
   TempFolder fatal;  // no conversion table: error 63 before the first prompt

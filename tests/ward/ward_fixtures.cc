@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/text/byte_text.h"
 #include "services/failure.h"
+#include "services/text/byte_text.h"
 #include "support/cp932.h"
 #include "ward/city_words.h"
 
