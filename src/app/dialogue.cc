@@ -5,6 +5,7 @@
 #include "app/conversion_session.h"
 #include "app/error_report.h"
 #include "app/listed_source.h"
+#include "app/quoted_name.h"
 #include "run/conversion_table_file.h"
 #include "run/form_notice.h"
 #include "services/files/text_file.h"
@@ -26,8 +27,9 @@ constexpr std::string_view kListNamePrompt = "ファイル名一覧ファイル�
 // Asks until an existing file is named; no message, no limit.
 std::string askForExistingFile(services::Console& console, std::string_view prompt) {
   for (;;) {
-    std::string name = console.readConsoleLine(prompt);
-    if (services::fileExists(name)) return name;
+    const std::string line = console.readConsoleLine(prompt);
+    const std::string_view name = withoutQuotes(line);
+    if (services::fileExists(name)) return std::string(name);
   }
 }
 
@@ -52,8 +54,9 @@ void convertListedFiles(services::Console& console, ReportedRun& reportedRun) {
       if (!utf8Name.allInCp932()) continue;
       sourceName = utf8Name.cp932();
     }
-    // Each line is a name as it stands, untrimmed; one that names no file is skipped.
-    (void)convertListedSource(reportedRun, sourceName);
+    // Each line is a name as it stands, untrimmed, quotes around it apart; one that names
+    // no file is skipped.
+    (void)convertListedSource(reportedRun, withoutQuotes(sourceName));
   }
 }
 

@@ -26,12 +26,12 @@ void endReport(Console& console, KeyWait keyWait) {
 
 }  // namespace
 
-std::string_view inputAgainMessage() { return "もう一度入力してください"; }
-
+// Each text fits every failure its code is given for, on either system (the errno and
+// Windows error numbers of os_error_*.cc).
 std::string_view errorMessageText(int code) {
   switch (code) {
     case error::kInvalidArgument:
-      return "文字列の操作に正しくない値が渡されました";
+      return "処理に正しくない値が渡されました";
     case error::kOutOfRange:
       return "数値が扱える範囲を超えました";
     case error::kNoMemory:
@@ -44,18 +44,32 @@ std::string_view errorMessageText(int code) {
       return "1行が長すぎます（32767バイトまで）";
     case error::kOtherSystemError:
       return "システムのエラーが発生しました";
+    case error::kNotSupported:
+      return "この操作はサポートされていません";
     case error::kReadPastEnd:
-      return "ファイルの終わりを越えて読もうとしました（空のファイルです）";
+      return "ファイルを読めません（空のファイルか、読み取りの障害です）";
     case error::kBadFileName:
-      return "ファイル名が正しくありません";
+      return "ファイル名が正しくないか、その名前では使えません";
+    case error::kDriveLocked:
+      return "ドライブがロックされています";
+    case error::kDeviceUnusable:
+      return "装置を使えません（装置の指定の誤り、用紙切れ、違うディスク）";
+    case error::kNameTooLong:
+      return "ファイル名が長すぎます";
     case error::kNotFound:
-      return "ファイルまたはフォルダが見つかりません";
+      return "ファイルまたはフォルダが見つからないか、開けません";
     case error::kAlreadyExists:
       return "同じ名前のファイルがすでにあります";
     case error::kTooManyFiles:
       return "開いているファイルが多すぎます";
     case error::kDiskFull:
-      return "ディスクがいっぱいです";
+      return "ディスクがいっぱいか、書き込めません";
+    case error::kDiskFormat:
+      return "ディスクを読めません（形式の違い、ディスクの障害）";
+    case error::kDriveUnavailable:
+      return "ドライブを使えません（ないドライブ、準備ができていない、など）";
+    case error::kWriteProtected:
+      return "ディスクが書き込み禁止です";
     case error::kAccessDenied:
       return "アクセスが拒否されたか、ほかのプログラムが使用中です";
     default:

@@ -11,9 +11,6 @@
 
 namespace kuwake::services {
 
-// "もう一度入力してください", printed before a one-item input asks again.
-[[nodiscard]] std::string_view inputAgainMessage();
-
 // The plain-Japanese explanation of an error code; empty for a code it does not know.
 [[nodiscard]] std::string_view errorMessageText(int code);
 

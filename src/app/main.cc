@@ -12,10 +12,12 @@
 #include "app/error_report.h"
 #include "app/exit_status.h"
 #include "app/installed_table.h"
+#include "app/own_console_batch.h"
 #include "app/usage.h"
 #include "services/console/console.h"
+#include "services/console/console_window.h"
+#include "services/files/path_parts.h"
 #include "services/failure.h"
-#include "services/location.h"
 #include "services/process/command_arguments.h"
 #include "services/process/signals.h"
 #include "services/process/standard_streams.h"
@@ -38,6 +40,7 @@ ExitStatus silentEndStatus(Ending ending) {
     case Ending::kTerminated:
       return ExitStatus::kTerminated;
     case Ending::kFatalError:
+    case Ending::kInternalFault:
     case Ending::kInterrupted:
       break;
   }
@@ -51,6 +54,9 @@ ExitStatus reportEnding(kuwake::services::Console& console, KeyWait keyWait,
     case Ending::kFatalError:
       kuwake::services::fatalErrorReport(console, failure, kuwake::app::installedTableNote(failure),
                                          keyWait);
+      return ExitStatus::kFatalError;
+    case Ending::kInternalFault:
+      kuwake::services::internalFaultReport(console, failure.location(), keyWait);
       return ExitStatus::kFatalError;
     case Ending::kInterrupted:
       kuwake::services::stopMessage(console, failure.location(), keyWait);
@@ -93,27 +99,34 @@ int main(int argc, char* argv[]) {
       break;
   }
   const bool batch = commandLine.action == CommandLine::Action::kBatch;
+  // A batch whose window closes as it ends waits for a key, as the dialogue does.
+  const std::optional<kuwake::app::OwnConsoleBatch> ownConsole = kuwake::app::ownConsoleBatch(
+      kuwake::services::consoleProcessCount(), commandLine, kuwake::services::systemPathRules());
   kuwake::services::Console& reports = batch ? errors : console;
-  const KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
+  const KeyWait keyWait = batch && !ownConsole ? KeyWait::kNone : KeyWait::kWait;
 
-  kuwake::services::installSignalHandlers();
   ExitStatus status = ExitStatus::kFatalError;
   // While a failure is being reported, a signal must not raise another: the console is
-  // written out without throwing.
+  // written out without throwing. What the program did not raise as a Failure itself
+  // becomes one here, still in the step it arose in (LocationStep keeps it).
+  const auto report = [&](const Failure& failure) {
+    console.writeOnTheWayOut();
+    return withLateSignal(reportEnding(reports, keyWait, failure));
+  };
   try {
-    status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
-                   : kuwake::app::runDialogue(console);
+    kuwake::services::installSignalHandlers();
+    if (ownConsole) {
+      status = kuwake::app::runOwnConsoleBatch(console, errors, commandLine, *ownConsole);
+    } else {
+      status = batch ? kuwake::app::runBatchConversion(console, errors, commandLine)
+                     : kuwake::app::runDialogue(console);
+    }
   } catch (const Failure& failure) {
-    console.writeOnTheWayOut();
-    status = withLateSignal(reportEnding(reports, keyWait, failure));
+    status = report(failure);
   } catch (const std::bad_alloc&) {
-    console.writeOnTheWayOut();
-    status = withLateSignal(
-        reportEnding(reports, keyWait, Failure::fatal(kuwake::services::error::kNoMemory)));
+    status = report(Failure::fatal(kuwake::services::error::kNoMemory));
   } catch (const std::exception&) {
-    console.writeOnTheWayOut();
-    kuwake::services::internalFaultReport(reports, kuwake::services::currentLocation(), keyWait);
-    status = withLateSignal(status);
+    status = report(Failure::internalFault());
   }
   console.writeOnTheWayOut();
   errors.writeOnTheWayOut();

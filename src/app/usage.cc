@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "app/exit_status.h"
+#include "services/failure.h"
 #include "services/process/locale_codec.h"
+#include "services/process/signals.h"
 
 namespace kuwake::app {
 namespace {
@@ -32,10 +35,7 @@ constexpr std::string_view kJapaneseDetails =
     "  1    最初の質問の答えが正しくなかった\n"
     "  2    エラーで止まった（一括変換ではエラー報告を標準エラー出力へ）\n"
     "  3    一括変換で、見つからない変換元があった（ほかは変換済み）\n"
-    "  64   コマンドラインが正しくない\n"
-    "  129  端末が閉じられた、または入力が終わった\n"
-    "  130  Ctrl+C で中断した\n"
-    "  143  SIGTERM で終了した\n";
+    "  64   コマンドラインが正しくない\n";
 
 constexpr std::string_view kEnglishSynopsis =
     "Usage: kuwake\n"
@@ -61,10 +61,30 @@ constexpr std::string_view kEnglishDetails =
     "  1    invalid answer to the first prompt\n"
     "  2    stopped by an error (in a batch the report goes to standard error)\n"
     "  3    a batch named sources that do not exist (the others were converted)\n"
-    "  64   invalid command line\n"
-    "  129  the terminal was closed, or the input ended\n"
-    "  130  interrupted by Ctrl+C\n"
-    "  143  ended by SIGTERM\n";
+    "  64   invalid command line\n";
+
+// The statuses of the ends that come from outside, in the words of this system.
+std::string signalStatusLines(bool japanese) {
+  const struct {
+    services::Ending ending;
+    ExitStatus status;
+  } ends[] = {
+      {services::Ending::kConsoleClosed, ExitStatus::kConsoleClosed},
+      {services::Ending::kInterrupted, ExitStatus::kInterrupted},
+      {services::Ending::kQuit, ExitStatus::kQuit},
+      {services::Ending::kTerminated, ExitStatus::kTerminated},
+  };
+  std::string lines;
+  for (const auto& end : ends) {
+    const services::EndingCause cause = services::endingCause(end.ending);
+    const std::string_view words = japanese ? cause.japanese : cause.english;
+    if (words.empty()) continue;
+    lines += "  " + std::to_string(static_cast<int>(end.status)) + "  ";
+    lines += words;
+    lines += "\n";
+  }
+  return lines;
+}
 
 // Japanese, then English, unless the locale cannot show Japanese.
 void showTexts(services::Console& console, std::string_view japanese, std::string_view english) {
@@ -78,8 +98,11 @@ void showTexts(services::Console& console, std::string_view japanese, std::strin
 }  // namespace
 
 void showHelp(services::Console& console) {
-  showTexts(console, std::string(kJapaneseSynopsis) + std::string(kJapaneseDetails),
-            std::string(kEnglishSynopsis) + std::string(kEnglishDetails));
+  showTexts(console,
+            std::string(kJapaneseSynopsis) + std::string(kJapaneseDetails) +
+                signalStatusLines(true),
+            std::string(kEnglishSynopsis) + std::string(kEnglishDetails) +
+                signalStatusLines(false));
 }
 
 void showVersion(services::Console& console) {

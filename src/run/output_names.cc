@@ -1,13 +1,13 @@
 #include "run/output_names.h"
 
+#include "services/files/path_parts.h"
 #include "services/text/byte_text.h"
 
 namespace kuwake::run {
 
 OutputNames outputNamesFor(std::string_view sourceName) {
-  // "/" is never a CP932 trail byte, so a byte search finds the folder separator.
-  const std::size_t slash = sourceName.rfind('/');
-  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t nameStart =
+      services::fileNameOffset(sourceName, services::systemPathRules());
   const std::size_t dot = services::findOffset(sourceName, ".", nameStart);
   std::string_view baseName = sourceName;
   std::string_view extension;

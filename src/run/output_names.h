@@ -1,6 +1,7 @@
 // The names of a run's two output files: baseName + "_NEW" + extension and
 // baseName + "_x" + extension, split at the first "." of the file's own name (never in
-// a folder name, so the outputs land beside the source).
+// a folder name or a drive, so the outputs land beside the source), by the path rules of
+// the system the program runs on.
 #pragma once
 
 #include <string>

@@ -11,4 +11,6 @@ Failure Failure::fatal(int code, std::string_view fileName) {
 
 Failure Failure::ended(Ending ending) { return Failure(ending, 0, {}); }
 
+Failure Failure::internalFault() { return Failure(Ending::kInternalFault, 0, {}); }
+
 }  // namespace kuwake::services

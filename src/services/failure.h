@@ -1,6 +1,7 @@
 // Failure: the one error value of the program. It carries how the program must end, the
-// error code of a fatal error, the file concerned and the location where it arose, up to
-// the single place in app/ that shows the report. Nothing else catches it.
+// error code of a fatal error, the file concerned and the location where it arose (taken
+// when it is made), up to the single place in app/ that shows the report, which reads the
+// location from here alone. Nothing else catches it.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ enum class Ending {
   kConsoleClosed,  // SIGHUP or end of input at a prompt: no message, exit status 129
   kQuit,           // SIGQUIT: no message, exit status 131
   kTerminated,     // SIGTERM: no message, exit status 143
+  kInternalFault,  // a fault no error code covers: the internal-fault text, key, exit status 2
 };
 
 // Error codes the program raises itself (operating-system failures map in os_error.h).
@@ -34,6 +36,14 @@ inline constexpr int kAlreadyExists = 64;
 inline constexpr int kTooManyFiles = 66;
 inline constexpr int kDiskFull = 67;
 inline constexpr int kAccessDenied = 75;
+// Codes only Windows' error numbers lead to.
+inline constexpr int kNotSupported = 28;
+inline constexpr int kDriveLocked = 59;
+inline constexpr int kDeviceUnusable = 60;
+inline constexpr int kNameTooLong = 61;
+inline constexpr int kDiskFormat = 71;
+inline constexpr int kDriveUnavailable = 72;
+inline constexpr int kWriteProtected = 73;
 }  // namespace error
 
 class Failure {
@@ -42,6 +52,8 @@ class Failure {
   static Failure fatal(int code, std::string_view fileName = {});
   // An end by signal or by the console's closing.
   static Failure ended(Ending ending);
+  // A fault of the program itself: a broken contract, a set-up the system refused.
+  static Failure internalFault();
 
   [[nodiscard]] Ending ending() const { return ending_; }
   [[nodiscard]] int code() const { return code_; }

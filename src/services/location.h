@@ -24,12 +24,13 @@ enum class Location : unsigned {
   kClosingLines = 510,
 };
 
-// The step the program is in now; failures and interrupts report it. One thread only.
+// The step the program is in now, which a Failure takes when it is made. One thread only.
 [[nodiscard]] Location currentLocation();
 
 // Holds the program in a step (or a task's steps in turn) for its lifetime, and on a normal
-// end puts back the step it interrupted. While a failure travels it keeps its step, so that what reports the failure
-// after the unwinding still sees where it arose.
+// end puts back the step it interrupted. While an exception travels it keeps its step: a
+// lack of memory or an exception of the standard library becomes a Failure only where it
+// is caught, after the unwinding, and that Failure must still name the step it arose in.
 class LocationStep {
  public:
   explicit LocationStep(Location step);

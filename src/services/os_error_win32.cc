@@ -3,18 +3,6 @@
 #include "services/failure.h"
 
 namespace kuwake::services {
-namespace {
-
-// Codes only Windows numbers lead to; no explanation text is known for them.
-constexpr int kDeviceError = 71;
-constexpr int kDeviceUnavailable = 72;
-constexpr int kWriteProtected = 73;
-constexpr int kDeviceIo = 60;
-constexpr int kNotSupported = 28;
-constexpr int kDeviceBusy = 59;
-constexpr int kBufferOverflow = 61;
-
-}  // namespace
 
 // systemError is GetLastError's number; the names are those of winerror.h.
 int errorCodeFor(int systemError) {
@@ -40,27 +28,27 @@ int errorCodeFor(int systemError) {
     case 11:   // ERROR_BAD_FORMAT
     case 26:   // ERROR_NOT_DOS_DISK
     case 27:   // ERROR_SECTOR_NOT_FOUND
-      return kDeviceError;
+      return error::kDiskFormat;
     case 15:   // ERROR_INVALID_DRIVE
     case 16:   // ERROR_CURRENT_DIRECTORY
     case 17:   // ERROR_NOT_SAME_DEVICE
     case 21:   // ERROR_NOT_READY
-      return kDeviceUnavailable;
+      return error::kDriveUnavailable;
     case 18:   // ERROR_NO_MORE_FILES
     case 29:   // ERROR_WRITE_FAULT
     case 39:   // ERROR_HANDLE_DISK_FULL
     case 112:  // ERROR_DISK_FULL
       return error::kDiskFull;
     case 19:   // ERROR_WRITE_PROTECT
-      return kWriteProtected;
+      return error::kWriteProtected;
     case 20:   // ERROR_BAD_UNIT
     case 28:   // ERROR_OUT_OF_PAPER
     case 34:   // ERROR_WRONG_DISK
-      return kDeviceIo;
+      return error::kDeviceUnusable;
     case 30:   // ERROR_READ_FAULT
       return error::kReadPastEnd;
     case 50:   // ERROR_NOT_SUPPORTED
-      return kNotSupported;
+      return error::kNotSupported;
     case 65:   // ERROR_NETWORK_ACCESS_DENIED
     case 123:  // ERROR_INVALID_NAME
     case 267:  // ERROR_DIRECTORY
@@ -70,9 +58,9 @@ int errorCodeFor(int systemError) {
     case 183:  // ERROR_ALREADY_EXISTS
       return error::kAlreadyExists;
     case 108:  // ERROR_DRIVE_LOCKED
-      return kDeviceBusy;
+      return error::kDriveLocked;
     case 111:  // ERROR_BUFFER_OVERFLOW
-      return kBufferOverflow;
+      return error::kNameTooLong;
     default:
       return error::kOtherSystemError;
   }

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "support/cp932.h"
+#include "support/example_files.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"
 
 namespace kuwake::testing {
 namespace {
-
-const std::filesystem::path kExampleDir = std::filesystem::path(KUWAKE_SOURCE_DIR) / "example";
 
 ProgramOptions withArguments(std::vector<std::string> arguments) {
   ProgramOptions options;
@@ -34,18 +33,10 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) 
   return names;
 }
 
-// A folder holding a copy of the example.
+// A folder holding a copy of the example's files.
 class ExampleFolder : public TempFolder {
  public:
-  ExampleFolder() {
-    for (const auto& entry : std::filesystem::directory_iterator(kExampleDir)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find("_NEW") == std::string::npos && name.find("_x") == std::string::npos &&
-          !name.starts_with("変換結果")) {
-        std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
-      }
-    }
-  }
+  ExampleFolder() { copyExampleFiles(path()); }
 };
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutATableOrAFile) {
@@ -161,7 +152,7 @@ TEST(BatchConversion, MissingSourcesAreNamedAndTheOthersConverted) {
 }
 
 TEST(BatchConversion, TableNamedOrMissing) {
-  const std::string notFound = "\nKUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つかりません: ";
+  const std::string notFound = "\nKUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: ";
   {
     TempFolder folder;  // no table in the current folder
     writeBytes(folder / "a.csv", cp932("堺市黒山1\r\n"));

@@ -2,6 +2,7 @@
 // file, the name prompts and the list mode.
 #include <ctime>
 #include <filesystem>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,30 @@ TEST(Dialogue, ListModeRunsTheExistingFilesInOrder) {
             "変換できなかったデータ  0 \r\n\x1A");
 }
 
+// As "copy as path" and a drop onto the console window give names: one pair of double
+// quotes around a typed name or a list line is no part of it; any other quote is.
+TEST(Dialogue, NamesInOnePairOfDoubleQuotesAreTakenWithoutThem) {
+  const auto folderWithSources = [] {
+    auto folder = std::make_unique<KuwakeFolder>();
+    folder->writeText("住所 録.csv", "堺市黒山1\r\n");
+    folder->writeText("c.csv", "x\r\n");
+    folder->writeText("list.txt", "\"c.csv\"\r\n\"c.csv\r\nc.csv\"\r\n\"\"c.csv\"\"\r\n\"\"\r\n"
+                                  "\"住所 録.csv\"\r\n");
+    return folder;
+  };
+  const auto typed = folderWithSources();
+  ProgramResult result = typed->run("1\n\"\"\n\"住所 録.csv\"\n\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=変換元ファイル名=住所 録.csv 変換中\n" +
+                               kClosing);
+  EXPECT_EQ(typed->readText("住所 録_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+  const auto listed = folderWithSources();
+  result = listed->run("9\n\"list.txt\"\n\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, kModePrompt + "ファイル名一覧ファイル名=c.csv 変換中\n" +
+                               "住所 録.csv 変換中\n" + kClosing);
+}
+
 TEST(Dialogue, ListsThatNameNothingRunNothing) {
   // An empty list, and lines that name no file.
   for (const char* list : {"", "b.csv\nc.csv\n"}) {
@@ -96,7 +121,7 @@ TEST(Dialogue, WildcardInANameIsError55) {
   const ProgramResult result = folder.run("1\n*.csv\n\n");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=\nKUWAKE [300行]:エラー[55]\n" +
-                               "ファイル名が正しくありません: *.csv\n任意のキーを押してください\n");
+                               "ファイル名が正しくないか、その名前では使えません: *.csv\n任意のキーを押してください\n");
 }
 
 TEST(Dialogue, ExistingReportNameIsError64BeforeAnyConversion) {

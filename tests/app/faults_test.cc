@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
     const char* table;  // nullptr: no table file
     const char* report;
   } cases[] = {
-      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つかりません: 変換テーブル.DAT"},
+      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: 変換テーブル.DAT"},
       {"", "KUWAKE [110行]:エラー[54]\n"
-           "ファイルの終わりを越えて読もうとしました（空のファイルです）: 変換テーブル.DAT"},
+           "ファイルを読めません（空のファイルか、読み取りの障害です）: 変換テーブル.DAT"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -63,7 +64,7 @@ TEST(Faults, FullDiskIsError67AndKeepsWhatWasWritten) {
 
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_TRUE(result.output.starts_with(kModePrompt + "変換元ファイル名=a.csv 変換中."));
-  EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv" +
+  EXPECT_TRUE(result.output.ends_with(".\nKUWAKE [430行]:エラー[67]\nディスクがいっぱいか、書き込めません: a_NEW.csv" +
                                       kPressAnyKey))
       << result.output;
   // Cut back to the last whole record below the limit, then the closing mark.
@@ -100,9 +101,9 @@ TEST(Faults, FullDiskAtACloseIsError67) {
     std::string converted;
   } cases[] = {
       {"the closing mark of the converted file", source, "", 21000,
-       "KUWAKE [440行]:エラー[67]\nディスクがいっぱいです: a_NEW.csv", cp932(converted)},
+       "KUWAKE [440行]:エラー[67]\nディスクがいっぱいか、書き込めません: a_NEW.csv", cp932(converted)},
       {"the report of 300 runs", "堺市黒山1\r\n", threeHundredRuns, 4096,
-       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいです: 変換結果",
+       "KUWAKE [450行]:エラー[67]\nディスクがいっぱいか、書き込めません: 変換結果",
        cp932("堺市美原区黒山1\r\n") + "\x1A"},
   };
   for (const auto& c : cases) {
@@ -156,7 +157,7 @@ TEST(Faults, FullDiskAtABufferBoundaryIsError67) {
     const ProgramResult result = folder.run(c.input, options);
 
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.output.find("KUWAKE [430行]:エラー[67]\nディスクがいっぱいです: big_NEW.csv"),
+    EXPECT_NE(result.output.find("KUWAKE [430行]:エラー[67]\nディスクがいっぱいか、書き込めません: big_NEW.csv"),
               std::string::npos)
         << result.output;
     const std::string written = readBytes(folder / "big_NEW.csv");
@@ -183,20 +184,37 @@ TEST(Faults, AClosedStandardOutputIsNotTheReport) {
   EXPECT_EQ(folder.readText("a_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
 }
 
+// The program with the fault library in front of the C library, one of its calls failing
+// with errorNumber as the switch says.
+ProgramResult runFailing(const KuwakeFolder& folder, std::string_view input, const char* shimSwitch,
+                         int errorNumber) {
+  ProgramOptions options;
+  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
+                         {shimSwitch, std::to_string(errorNumber)}};
+  return folder.run(input, options);
+}
+
 // Without its text conversion (memory short when it is set up) the program cannot name a
 // file: error 7, shown without raw CP932 bytes on a UTF-8 screen.
 TEST(Faults, NoTextConversionIsError7) {
   KuwakeFolder folder;
-  ProgramOptions options;
-  options.environment = {{"LD_PRELOAD", KUWAKE_FAULT_PRELOAD},
-                         {"KUWAKE_SHIM_ICONV_ERRNO", std::to_string(ENOMEM)}};
-  const ProgramResult result = folder.run("\n", options);
+  const ProgramResult result = runFailing(folder, "\n", "KUWAKE_SHIM_ICONV_ERRNO", ENOMEM);
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_TRUE(result.output.starts_with("\nKUWAKE [110")) << result.output;
   EXPECT_NE(result.output.find("[7]"), std::string::npos) << result.output;
   for (const char byte : result.output) {
     EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << result.output;
   }
+}
+
+// Without its signal handling a Ctrl+C would end the program with its files half written:
+// a handler the system refuses stops it before the first prompt, and nothing is created.
+TEST(Faults, RefusedSignalHandlingIsAnInternalFault) {
+  KuwakeFolder folder;
+  const ProgramResult result = runFailing(folder, "1\n", "KUWAKE_SHIM_SIGACTION_ERRNO", EINVAL);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.output, "\n続行不可能なエラーが発生しました KUWAKE [100行]" + kPressAnyKey);
+  EXPECT_TRUE(reportFilesIn(folder.path()).empty());
 }
 
 TEST(Faults, LongLineInASourceIsError15) {

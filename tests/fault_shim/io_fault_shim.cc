@@ -7,9 +7,11 @@
 //   KUWAKE_SHIM_ERRNO    the errno it fails with, or 0 for a short transfer (read and
 //                        write move half the bytes asked for; other calls run unchanged)
 //   KUWAKE_SHIM_ICONV_ERRNO  when set, every iconv_open fails with this errno
+//   KUWAKE_SHIM_SIGACTION_ERRNO  when set, every sigaction fails with this errno
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -202,6 +204,16 @@ iconv_t iconv_open(const char* to, const char* from) {
     return reinterpret_cast<iconv_t>(-1);
   }
   return real(to, from);
+}
+
+int sigaction(int signalNumber, const struct sigaction* action, struct sigaction* previous) {
+  using Sigaction = int (*)(int, const struct sigaction*, struct sigaction*);
+  static const auto real = next<Sigaction>("sigaction");
+  if (const long failWith = settingOf("KUWAKE_SHIM_SIGACTION_ERRNO", 0); failWith != 0) {
+    errno = static_cast<int>(failWith);
+    return -1;
+  }
+  return real(signalNumber, action, previous);
 }
 
 }  // extern "C"

@@ -365,7 +365,7 @@ TEST(RunFaults, RefusedLookUpsAreErrors) {
       {"a listed name in a folder without search permission", "9\nlist.txt\n\n",
        "KUWAKE [320行]:エラー[75]\nアクセスが拒否されたか、ほかのプログラムが使用中です: locked/a.csv"},
       {"a link loop", "1\nloop.csv\n\n",
-       "KUWAKE [300行]:エラー[55]\nファイル名が正しくありません: loop.csv"},
+       "KUWAKE [300行]:エラー[55]\nファイル名が正しくないか、その名前では使えません: loop.csv"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -32,13 +33,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExample = exampleFolder();
-
 // A fresh copy of the example's files.
 class ExampleCopy : public TempFolder {
  public:
   ExampleCopy() { copyExampleFiles(path()); }
 };
+
+// The example as the tests read it and copy it whole: its own files, copied once, never
+// the source tree's folder with whatever a user left in it.
+const fs::path& example() {
+  static const ExampleCopy copy;
+  return copy.path();
+}
 
 // Options that start kuwake.exe under wine instead of this build's program.
 ProgramOptions windowsProgram(const std::string& exe = KUWAKE_WINDOWS_PROGRAM) {
@@ -101,11 +107,10 @@ void expectSameOutcome(const fs::path& folder, const std::string& answers,
 }
 
 TEST(WindowsProgram, ExampleInModeOneAndModeNineGivesTheLinuxBytes) {
-  const ExampleCopy example;
-  expectSameOutcome(example.path(), "1\n住所録.csv\n\n");
-  expectSameOutcome(example.path(), "9\n一覧.txt\n\n");
+  expectSameOutcome(example(), "1\n住所録.csv\n\n");
+  expectSameOutcome(example(), "9\n一覧.txt\n\n");
   // And the outcome is the one the example promises, not merely the same on both.
-  const Outcome windows = runOnCopy(example.path(), "1\n住所録.csv\n\n", true, "C.UTF-8");
+  const Outcome windows = runOnCopy(example(), "1\n住所録.csv\n\n", true, "C.UTF-8");
   EXPECT_EQ(windows.exitStatus, 0);
   EXPECT_NE(windows.console.find("住所録_x.csvを見てください。"), std::string::npos);
   EXPECT_NE(utf8(windows.files.at("変換結果.TXT")).find("データ総数  57 "), std::string::npos);
@@ -118,7 +123,7 @@ TEST(WindowsProgram, ExampleInModeOneAndModeNineGivesTheLinuxBytes) {
 std::string generatedCorpus(std::size_t records) {
   std::vector<std::string> towns;
   {
-    std::string table = readBytes(kExample / "変換テーブル.DAT");
+    std::string table = readBytes(example() / "変換テーブル.DAT");
     std::size_t start = 0;
     for (std::size_t cr; (cr = table.find('\r', start)) != std::string::npos; start = cr + 2) {
       std::string line = table.substr(start, cr - start);
@@ -159,7 +164,7 @@ std::string generatedCorpus(std::size_t records) {
 
 TEST(WindowsProgram, GeneratedCorpusGivesTheLinuxBytes) {
   TempFolder folder;
-  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  fs::copy(example() / "変換テーブル.DAT", folder.path());
   writeBytes(folder / "corpus.csv", generatedCorpus(5000));
   expectSameOutcome(folder.path(), "1\ncorpus.csv\n\n");
 }
@@ -167,12 +172,12 @@ TEST(WindowsProgram, GeneratedCorpusGivesTheLinuxBytes) {
 // Sources in UTF-8 and with LF line ends: the Windows program decides them through code
 // page 932's table, the Linux one through iconv's, and both must give the same bytes.
 TEST(WindowsProgram, UtfEightAndLfSourcesGiveTheLinuxBytes) {
-  std::string records = utf8(readBytes(kExample / "住所録.csv"));
+  std::string records = utf8(readBytes(example() / "住所録.csv"));
   records += "5990000,大阪府堺市𠮷田町1〜2番地,😀\r\n5990000,大阪府堺市美原町黒山1\r\n";
   std::string lfRecords = records;
   for (std::size_t at; (at = lfRecords.find("\r\n")) != std::string::npos;) lfRecords.erase(at, 1);
   TempFolder folder;
-  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  fs::copy(example() / "変換テーブル.DAT", folder.path());
   writeBytes(folder / "bom.csv", "\xEF\xBB\xBF" + records);
   writeBytes(folder / "lf.csv", lfRecords);
   writeBytes(folder / "list.txt", "bom.csv\nlf.csv\n");
@@ -183,17 +188,16 @@ TEST(WindowsProgram, UtfEightAndLfSourcesGiveTheLinuxBytes) {
 }
 
 // The command line: Japanese names reach kuwake.exe whole under either code page (from the
-// wide command line, not the C runtime's argv); a batch, --table, --help, --version and a
-// wrong option end as on Linux.
+// wide command line, not the C runtime's argv); a batch, --table, --version and a wrong
+// option end as on Linux.
 TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
   const ExampleCopy folder;
   fs::create_directory(folder / "テーブル");
-  fs::copy(kExample / "変換テーブル.DAT", folder / "テーブル" / "堺の町.DAT");
+  fs::copy(example() / "変換テーブル.DAT", folder / "テーブル" / "堺の町.DAT");
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"住所録.csv", "取引先.csv"},
            {"--table", "テーブル/堺の町.DAT", "--", "住所録.csv"},
            {"--table=テーブル/堺の町.DAT", "ない.csv", "取引先.csv"},
-           {"--help"},
            {"--version"},
            {"--tabel", "住所録.csv"},
        }) {
@@ -209,7 +213,7 @@ TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
 TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
   const ExampleCopy folder;
   fs::create_directory(folder / "作業フォルダ");
-  fs::copy(kExample / "住所録.csv", folder / "作業フォルダ" / "得意先 名簿.csv");
+  fs::copy(example() / "住所録.csv", folder / "作業フォルダ" / "得意先 名簿.csv");
   // ASCII folders, so that a name of n bytes is n bytes in every codeset.
   const std::string folders = "d/" + std::string(128, 'e');
   fs::create_directories(folder / folders);
@@ -218,11 +222,11 @@ TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
   };
   for (const std::size_t bytes : {256, 260, 261}) {
     ASSERT_EQ(nameOf(bytes).size(), bytes);
-    fs::copy(kExample / "取引先.csv", folder / nameOf(bytes));
+    fs::copy(example() / "取引先.csv", folder / nameOf(bytes));
   }
   writeBytes(folder / "作業フォルダ" / "一覧.txt",
              cp932("作業フォルダ/得意先 名簿.csv\r\n住所録.csv\r\n"));
-  fs::copy(kExample / "取引先.csv", folder / "名簿.txt");
+  fs::copy(example() / "取引先.csv", folder / "名簿.txt");
   writeBytes(folder / "名簿_NEW.txt", cp932("名簿.txt\r\n"));
   // A typed name keeps at most 255 bytes: the longest names come from list files.
   for (const std::size_t bytes : {256, 260, 261}) {
@@ -282,7 +286,7 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
                             zip.string() + "'";
   ASSERT_EQ(std::system(unzip.c_str()), 0);
   const fs::path unzipped = folder / "kuwake";
-  EXPECT_EQ(readBytes(unzipped / "変換テーブル.DAT"), readBytes(kExample / "変換テーブル.DAT"));
+  EXPECT_EQ(readBytes(unzipped / "変換テーブル.DAT"), readBytes(example() / "変換テーブル.DAT"));
   EXPECT_EQ(readBytes(unzipped / "kuwake.exe"), readBytes(KUWAKE_WINDOWS_PROGRAM));
   const std::string readme = readBytes(unzipped / "README.txt");
   EXPECT_TRUE(readme.starts_with("\xEF\xBB\xBF"));
@@ -290,9 +294,8 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
   const ProgramResult result = runProgram(unzipped, cp932("9\n一覧.txt\n\n"),
                                           windowsProgram((unzipped / "kuwake.exe").string()));
   EXPECT_EQ(result.exitStatus, 0);
-  const ExampleCopy example;
   EXPECT_EQ(readBytes(unzipped / "住所録_NEW.csv"),
-            runOnCopy(example.path(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+            runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
 }
 
 // Windows will not delete a read-only file: a read-only earlier output stops the run with
@@ -327,7 +330,7 @@ TEST(WindowsProgram, CtrlCAtAPromptShowsTheStopTextAndEnds130) {
 
 TEST(WindowsProgram, CtrlCDuringARunKeepsWholeRecordsAndTheMark) {
   TempFolder input;
-  fs::copy(kExample / "変換テーブル.DAT", input.path());
+  fs::copy(example() / "変換テーブル.DAT", input.path());
   // Long enough under wine for the interrupt to land well inside the run.
   writeBytes(input / "big.csv", generatedCorpus(1'500'000));
   TempFolder folder;
@@ -405,9 +408,8 @@ TEST_F(WindowsProgramOnTerminal, ReadsTypedNamesAndAKeyWithoutEcho) {
   const std::string screen = screenText(session.screen());
   EXPECT_NE(screen.find("住所録.csv 変換中.."), std::string::npos) << screen;
   EXPECT_EQ(screen.find('z', beforeKey), std::string::npos) << screen;
-  const ExampleCopy example;
   EXPECT_EQ(readBytes(folder / "住所録_NEW.csv"),
-            runOnCopy(example.path(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+            runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
 }
 
 // Ctrl+C typed at the prompt: the handler ends the console read (wine's console, unlike
@@ -421,6 +423,430 @@ TEST_F(WindowsProgramOnTerminal, CtrlCTypedAtThePromptStopsIt) {
   // (Wine's console draws a blank at a line's end as an erase to the end.)
   EXPECT_NE(screenText(session.screen()).find("\n中断しました KUWAKE[200行]\n任意のキーを押してください"),
             std::string::npos);
+}
+
+// ---- Windows as an office uses it ----
+
+// A Linux path as kuwake.exe under wine names it, from wine's drive Z:.
+std::string windowsPath(const fs::path& path) {
+  std::string name = "Z:" + path.string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+std::string withSlashes(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+// A Windows outcome as the Linux program tells the same run where "/" stands for each "\"
+// (in UTF-8, unlike CP932, the byte 0x5C is never part of another character).
+Outcome withSlashes(Outcome outcome) {
+  outcome.console = withSlashes(outcome.console);
+  outcome.errors = withSlashes(outcome.errors);
+  std::string& report = outcome.files["変換結果.TXT"];
+  report = cp932(withSlashes(utf8(report)));
+  return outcome;
+}
+
+// kuwake.exe given what Windows users type (answers and arguments), against the Linux
+// program given what means the same there.
+struct SameRun {
+  std::string windowsAnswers;
+  std::string linuxAnswers;
+  std::vector<std::string> windowsArguments = {};
+  std::vector<std::string> linuxArguments = {};
+};
+
+void expectLinuxOutcome(const fs::path& folder, const SameRun& run) {
+  const Outcome linux = runOnCopy(folder, run.linuxAnswers, false, "C.UTF-8", run.linuxArguments);
+  for (const std::string locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+    SCOPED_TRACE(locale + " answers: " + run.windowsAnswers + " arguments: " +
+                 (run.windowsArguments.empty() ? "" : run.windowsArguments.front()));
+    const Outcome windows = withSlashes(
+        runOnCopy(folder, run.windowsAnswers, true, locale, run.windowsArguments));
+    EXPECT_EQ(windows.exitStatus, linux.exitStatus);
+    EXPECT_EQ(windows.console, linux.console);
+    EXPECT_EQ(windows.errors, linux.errors);
+    EXPECT_EQ(windows.files, linux.files);
+  }
+}
+
+// PowerShell's Tab completion (.\), Explorer's "copy as path" (in double quotes), folders
+// with dots in their names, and 0x5C as the second byte of 表 and 能: the output names are
+// made in the file name alone, at the prompts, in list lines and on the command line.
+TEST(WindowsProgramInOffice, BackslashPathsAndQuotedNamesGiveTheLinuxOutcome) {
+  const ExampleCopy folder;
+  for (const char* subfolder : {"taro.yamada", "v1.2", "能力.v2"}) {
+    fs::create_directory(folder / subfolder);
+  }
+  fs::copy(example() / "住所録.csv", folder / "taro.yamada" / "住所録.csv");
+  fs::copy(example() / "取引先.csv", folder / "v1.2" / "取引先.csv");
+  fs::copy(example() / "住所録.csv", folder / "能力.v2" / "a.表.csv");
+  const std::string listed =
+      ".\\住所録.csv\r\n\"taro.yamada\\住所録.csv\"\r\nv1.2\\..\\v1.2\\取引先.csv\r\n"
+      "能力.v2\\a.表.csv\r\n";
+  writeBytes(folder / "win.txt", cp932(listed));
+  writeBytes(folder / "linux.txt", cp932(withSlashes(listed)));
+  const std::vector<SameRun> runs = {
+      {"1\n.\\住所録.csv\n\n", "1\n./住所録.csv\n\n"},
+      {"1\ntaro.yamada\\住所録.csv\n\n", "1\ntaro.yamada/住所録.csv\n\n"},
+      {"1\n\"v1.2\\取引先.csv\"\n\n", "1\nv1.2/取引先.csv\n\n"},
+      {"1\n能力.v2\\a.表.csv\n\n", "1\n能力.v2/a.表.csv\n\n"},
+      {"9\nwin.txt\n\n", "9\nlinux.txt\n\n"},
+      {"", "", {"taro.yamada\\住所録.csv", "能力.v2\\a.表.csv"},
+       {"taro.yamada/住所録.csv", "能力.v2/a.表.csv"}},
+  };
+  for (const SameRun& run : runs) expectLinuxOutcome(folder.path(), run);
+  // The quotes are taken off on Linux too.
+  expectSameOutcome(folder.path(), "1\n\"v1.2/取引先.csv\"\n\n");
+  expectSameOutcome(folder.path(), "9\n\"linux.txt\"\n\n");
+
+  // A full path from "copy as path": the outputs beside the source, in a folder whose name
+  // holds a dot.
+  const ProgramResult result = runProgram(
+      folder.path(), cp932("1\n\"" + windowsPath(folder / "taro.yamada" / "住所録.csv") + "\"\n\n"),
+      windowsProgram());
+  EXPECT_EQ(result.exitStatus, 0) << utf8(result.output);
+  EXPECT_EQ(readBytes(folder / "taro.yamada" / "住所録_NEW.csv"),
+            runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+  EXPECT_TRUE(fs::exists(folder / "taro.yamada" / "住所録_x.csv"));
+}
+
+// cmd and PowerShell pass "*.csv" as it is: kuwake.exe expands it as a Linux shell does,
+// and converts what the Linux program converts when the shell has expanded it. Hidden
+// files (wine hides a name that begins with a dot) and folders are left out.
+TEST(WindowsProgramInOffice, WildcardsAreExpandedAsALinuxShellExpandsThem) {
+  const ExampleCopy folder;
+  fs::create_directories(folder / "data" / "フォルダ.csv");
+  fs::copy(example() / "取引先.csv", folder / "data" / "b.csv");
+  fs::copy(example() / "住所録.csv", folder / "data" / "A.csv");
+  fs::copy(example() / "住所録.csv", folder / "data" / "ab.csv");
+  fs::copy(example() / "住所録.csv", folder / ".隠し.csv");
+  const std::vector<SameRun> runs = {
+      {"", "", {"*.csv"}, {"住所録.csv", "取引先.csv"}},
+      {"", "", {"data\\?.csv", "取引先.*"}, {"data/A.csv", "data/b.csv", "取引先.csv"}},
+      {"", "", {"data/*.CSV"}, {"data/A.csv", "data/ab.csv", "data/b.csv"}},
+  };
+  for (const SameRun& run : runs) expectLinuxOutcome(folder.path(), run);
+  // A pattern that matches nothing reaches the program as it stands on both systems.
+  expectSameOutcome(folder.path(), "", {"*.none"});
+}
+
+// A session of kuwake.exe that wine starts on a pseudo-terminal: its console window is its
+// own there, as for a program Explorer starts; through cmd /c it is shared.
+ProgramOptions windowsProgramWith(std::vector<std::string> arguments) {
+  ProgramOptions options = windowsProgram();
+  options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+  return options;
+}
+
+// Files dropped onto kuwake.exe: Explorer starts it in a folder of its own choosing (here
+// one without a table), and its window closes when it ends.
+TEST(WindowsProgramInOffice, ADropWorksInTheFirstSourcesFolderAndWaitsForAKey) {
+  TempFolder started;
+  TempFolder data;
+  for (const char* file : {"変換テーブル.DAT", "住所録.csv", "取引先.csv"}) {
+    fs::copy(example() / file, data / file);
+  }
+  {
+    TerminalSession session(started.path(),
+                            windowsProgramWith({windowsPath(data / "住所録.csv"),
+                                                windowsPath(data / "取引先.csv")}));
+    ASSERT_TRUE(session.waitFor("何かキーを押してください")) << screenText(session.screen());
+    EXPECT_NE(screenText(session.screen()).find("変換終了。\n何かキーを押してください"),
+              std::string::npos);
+    typeWhenReading(session, "k");
+    EXPECT_EQ(session.waitForExit(), 0);
+  }
+  const Outcome linux =
+      runOnCopy(example(), "", false, "C.UTF-8", {"住所録.csv", "取引先.csv"});
+  EXPECT_EQ(readBytes(data / "住所録_NEW.csv"), linux.files.at("住所録_NEW.csv"));
+  EXPECT_EQ(readBytes(data / "取引先_NEW.csv"), linux.files.at("取引先_NEW.csv"));
+  ASSERT_EQ(reportFilesIn(data.path()).size(), 1u);
+  // Its blocks name the sources as they were dropped, full paths.
+  std::string report = utf8(readBytes(reportFilesIn(data.path()).front()));
+  const std::string dropFolder = windowsPath(data.path()) + "\\";
+  for (std::size_t at; (at = report.find(dropFolder)) != std::string::npos;) {
+    report.erase(at, dropFolder.size());
+  }
+  EXPECT_EQ(cp932(report), linux.files.at("変換結果.TXT"));
+  EXPECT_TRUE(fs::is_empty(started.path()));
+}
+
+// Whatever the outcome, the window waits for a key: a source that is not there (status 3),
+// a folder without a table (the report of error 63).
+TEST(WindowsProgramInOffice, ADropThatFailsWaitsForAKeyToo) {
+  TempFolder started;
+  TempFolder data;
+  fs::copy(example() / "変換テーブル.DAT", data / "変換テーブル.DAT");
+  fs::copy(example() / "住所録.csv", data / "住所録.csv");
+  TempFolder noTable;
+  fs::copy(example() / "住所録.csv", noTable / "住所録.csv");
+  const struct {
+    std::vector<std::string> dropped;
+    std::string shown;
+    std::string keyPrompt;
+    int exitStatus;
+  } cases[] = {
+      {{windowsPath(data / "ない.csv"), windowsPath(data / "住所録.csv")},
+       "変換元ファイルが見つかりません: " + windowsPath(data / "ない.csv"),
+       "変換終了。\n何かキーを押してください", 3},
+      {{windowsPath(noTable / "住所録.csv")}, "KUWAKE [110行]:エラー[63]",
+       "任意のキーを押してください", 2},
+  };
+  for (const auto& c : cases) {
+    TerminalSession session(started.path(), windowsProgramWith(c.dropped));
+    ASSERT_TRUE(session.waitFor("キーを押してください")) << screenText(session.screen());
+    const std::string screen = screenText(session.screen());
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.keyPrompt), std::string::npos) << screen;
+    typeWhenReading(session, "k");
+    EXPECT_EQ(session.waitForExit(), c.exitStatus) << screen;
+  }
+}
+
+// From cmd (or PowerShell) the window is shared: the current folder as on Linux, no key.
+TEST(WindowsProgramInOffice, FromCmdABatchWorksInTheCurrentFolderAndEndsAtOnce) {
+  const ExampleCopy started;
+  TempFolder data;
+  fs::copy(example() / "住所録.csv", data / "住所録.csv");
+  ProgramOptions throughCmd = windowsProgram("cmd");
+  throughCmd.arguments.insert(throughCmd.arguments.end(),
+                              {"/c", windowsPath(KUWAKE_WINDOWS_PROGRAM),
+                               windowsPath(data / "住所録.csv")});
+  TerminalSession session(started.path(), throughCmd);
+  EXPECT_EQ(session.waitForExit(), 0) << screenText(session.screen());
+  EXPECT_EQ(screenText(session.screen()).find("キーを押してください"), std::string::npos);
+  EXPECT_EQ(reportFilesIn(started.path()).size(), 1u);
+  EXPECT_TRUE(reportFilesIn(data.path()).empty());
+  EXPECT_TRUE(fs::exists(data / "住所録_NEW.csv"));
+}
+
+// What Explorer's Properties show under 詳細, read from kuwake.exe's resources as Windows
+// reads them: the version block's strings and numbers, and the manifest.
+class ExeResources {
+ public:
+  explicit ExeResources(std::string bytes) : bytes_(std::move(bytes)) {
+    const std::size_t pe = u32(0x3C);
+    if (bytes_.compare(pe, 4, std::string("PE\0\0", 4)) != 0) throw std::runtime_error("no PE");
+    const std::size_t coff = pe + 4;
+    symbols_ = u32(coff + 8) != 0 || u32(coff + 12) != 0;
+    const std::size_t optional = coff + 20;
+    if (u16(optional) != 0x20B) throw std::runtime_error("not PE32+");
+    const std::size_t sectionTable = optional + u16(coff + 16);
+    for (unsigned k = 0; k < u16(coff + 2); ++k) {
+      const std::size_t at = sectionTable + 40 * k;
+      sections_.push_back({bytes_.substr(at, bytes_.find('\0', at) - at).substr(0, 8),
+                           u32(at + 12), std::max(u32(at + 8), u32(at + 16)), u32(at + 20)});
+    }
+    resources_ = offsetOf(u32(optional + 112 + 2 * 8));  // data directory 2
+  }
+
+  // Whether a symbol table, or sections of debug information ("/n" names them), are left.
+  [[nodiscard]] bool hasSymbols() const {
+    return symbols_ || std::any_of(sections_.begin(), sections_.end(), [](const Section& s) {
+             return s.name.starts_with(".debug") || s.name.starts_with("/");
+           });
+  }
+
+  // The bytes of the first resource of a type (16 the version, 24 the manifest).
+  [[nodiscard]] std::string resource(unsigned type) const {
+    std::size_t directory = resources_;
+    for (int level = 0; level < 3; ++level) {
+      const unsigned named = u16(directory + 12);
+      const unsigned entries = named + u16(directory + 14);
+      std::size_t found = 0;
+      for (unsigned k = 0; k < entries && found == 0; ++k) {
+        const std::size_t entry = directory + 16 + 8 * k;
+        if (level > 0 || (k >= named && u32(entry) == type)) found = u32(entry + 4);
+      }
+      if (found == 0) return {};
+      directory = resources_ + (found & 0x7FFFFFFF);
+    }
+    return bytes_.substr(offsetOf(u32(directory)), u32(directory + 4));
+  }
+
+  [[nodiscard]] unsigned u16(std::size_t at) const {
+    return static_cast<unsigned char>(bytes_.at(at)) |
+           static_cast<unsigned char>(bytes_.at(at + 1)) << 8;
+  }
+  [[nodiscard]] unsigned u32(std::size_t at) const { return u16(at) | u16(at + 2) << 16; }
+
+ private:
+  struct Section {
+    std::string name;
+    unsigned address;
+    unsigned size;
+    unsigned offset;
+  };
+  [[nodiscard]] std::size_t offsetOf(unsigned address) const {
+    for (const Section& s : sections_) {
+      if (address >= s.address && address < s.address + s.size) {
+        return s.offset + (address - s.address);
+      }
+    }
+    throw std::runtime_error("address outside the sections");
+  }
+
+  std::string bytes_;
+  bool symbols_ = false;
+  std::vector<Section> sections_;
+  std::size_t resources_ = 0;
+};
+
+// UTF-16LE to UTF-8, for the characters of the version strings (no surrogates there).
+std::string utf8FromUtf16(std::string_view bytes) {
+  std::string text;
+  for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    const unsigned c = static_cast<unsigned char>(bytes[at]) |
+                       static_cast<unsigned char>(bytes[at + 1]) << 8;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | c >> 6);
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | c >> 12);
+      text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
+
+// The strings of a version block (VS_VERSIONINFO and its StringFileInfo), by table and key:
+// each block is its length, its value's length, its type, its key in UTF-16, its value,
+// then the blocks it holds, each aligned to four bytes.
+void collectStrings(std::string_view block, const std::string& table,
+                    std::map<std::string, std::string>& strings) {
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(block[at]) |
+                                 static_cast<unsigned char>(block[at + 1]) << 8);
+  };
+  const auto aligned = [](std::size_t at) { return (at + 3) & ~std::size_t{3}; };
+  for (std::size_t at = 0; at + 6 <= block.size();) {
+    const std::size_t length = u16(at);
+    if (length == 0) break;
+    const std::size_t valueLength = u16(at + 2) * (u16(at + 4) == 1 ? 2 : 1);
+    std::size_t keyEnd = at + 6;
+    while (u16(keyEnd) != 0) keyEnd += 2;
+    const std::string key = utf8FromUtf16(block.substr(at + 6, keyEnd - at - 6));
+    const std::size_t value = aligned(keyEnd + 2);
+    if (u16(at + 4) == 1 && !table.empty()) {
+      std::string text = utf8FromUtf16(block.substr(value, valueLength));
+      if (!text.empty() && text.back() == '\0') text.pop_back();
+      strings[table + "/" + key] = text;
+    }
+    const std::size_t children = aligned(value + valueLength);
+    if (children < at + length) {
+      collectStrings(block.substr(children, at + length - children),
+                     key == "StringFileInfo" ? "" : key.size() == 8 ? key : table, strings);
+    }
+    at = aligned(at + length);
+  }
+}
+
+TEST(WindowsProgramInOffice, ExeCarriesItsVersionAndManifestWithoutSymbols) {
+  const std::string bytes = readBytes(KUWAKE_WINDOWS_PROGRAM);
+  const ExeResources exe(bytes);
+  EXPECT_FALSE(exe.hasSymbols()) << bytes.size() << " bytes";
+  // The version the Linux build gives, from the same project version.
+  const std::string linuxVersion = runOnCopy(example(), "", false, "C.UTF-8", {"--version"}).console;
+  ASSERT_TRUE(linuxVersion.starts_with("kuwake ")) << linuxVersion;
+  const std::string version = linuxVersion.substr(7, linuxVersion.find('\n') - 7);
+
+  const std::string block = exe.resource(16);
+  ASSERT_FALSE(block.empty());
+  std::map<std::string, std::string> strings;
+  collectStrings(block, "", strings);
+  EXPECT_EQ(strings["041104B0/ProductName"], "KUWAKE");
+  EXPECT_EQ(strings["041104B0/FileVersion"], version);
+  EXPECT_EQ(strings["041104B0/ProductVersion"], version);
+  EXPECT_EQ(strings["041104B0/FileDescription"], "KUWAKE 堺市の住所録に区名を書き入れる");
+  EXPECT_EQ(strings["041104B0/OriginalFilename"], "kuwake.exe");
+  // The numbers Windows compares: the fixed part's signature, its structure's version,
+  // then the file version, major and minor in the high word, patch and 0 in the low.
+  const std::size_t fixed = block.find("\xBD\x04\xEF\xFE");
+  ASSERT_NE(fixed, std::string::npos);
+  unsigned major = 0, minor = 0, patch = 0;
+  ASSERT_EQ(std::sscanf(version.c_str(), "%u.%u.%u", &major, &minor, &patch), 3);
+  const auto u32 = [&](std::size_t at) {
+    unsigned value = 0;
+    for (int k = 3; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(block[at + k]);
+    return value;
+  };
+  EXPECT_EQ(u32(fixed + 8), major << 16 | minor);
+  EXPECT_EQ(u32(fixed + 12), patch << 16);
+
+  const std::string manifest = exe.resource(24);
+  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+  // Windows 10 and 11 share one identifier.
+  EXPECT_NE(manifest.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"),
+            std::string::npos)
+      << manifest;
+}
+
+// --help speaks of what ends the program on Windows, the rest as on Linux.
+TEST(WindowsProgramInOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
+  const std::string linux = runOnCopy(example(), "", false, "C.UTF-8", {"--help"}).console;
+  const std::string windows = runOnCopy(example(), "", true, "C.UTF-8", {"--help"}).console;
+  // Every line but those of the statuses of the ends that come from outside.
+  const auto withoutOutsideEnds = [](const std::string& text) {
+    std::string kept;
+    for (std::size_t at = 0, end; at < text.size(); at = end) {
+      end = std::min(text.find('\n', at), text.size() - 1) + 1;
+      const std::string line = text.substr(at, end - at);
+      const bool outside = line.size() > 7 && line.compare(5, 2, "  ") == 0 &&
+                           std::string_view("129 130 131 143").find(line.substr(2, 3)) !=
+                               std::string_view::npos;
+      if (!outside) kept += line;
+    }
+    return kept;
+  };
+  EXPECT_EQ(withoutOutsideEnds(windows), withoutOutsideEnds(linux));
+  for (const char* line : {"  129  コンソール ウィンドウを閉じた、または入力が終わった\n"
+                           "  130  Ctrl+C か Ctrl+Break で中断した\n"
+                           "  143  ログオフかシャットダウンで終了した\n",
+                           "  129  the console window was closed, or the input ended\n"
+                           "  130  interrupted by Ctrl+C or Ctrl+Break\n"
+                           "  143  ended by a log-off or shut-down\n"}) {
+    EXPECT_NE(windows.find(line), std::string::npos) << windows;
+  }
+  for (const char* word : {"SIGTERM", "SIGQUIT", "端末", "terminal", "131"}) {
+    EXPECT_EQ(windows.find(word), std::string::npos) << word;
+  }
+}
+
+// The README in the zip, Japanese first: every exit status kuwake.exe names, and what an
+// office meets that a Linux terminal does not.
+TEST(WindowsProgramInOffice, ZipReadmeCoversTheStatusesAndWhatAnOfficeMeets) {
+  TempFolder folder;
+  const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
+  const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
+                            KUWAKE_CMAKE + "' -E tar xf '" + zip.string() + "'";
+  ASSERT_EQ(std::system(unzip.c_str()), 0);
+  const std::string readme = readBytes(folder / "kuwake" / "README.txt");
+  const std::size_t english = readme.find("【English】");
+  ASSERT_NE(english, std::string::npos);
+  ASSERT_LT(readme.find("【日本語】"), english);
+  const std::string japanese = readme.substr(0, english);
+
+  const std::string help = runOnCopy(example(), "", true, "C.UTF-8", {"--help"}).console;
+  const std::size_t statuses = help.find("終了ステータス:\n");
+  ASSERT_NE(statuses, std::string::npos);
+  int named = 0;
+  for (std::size_t at = statuses + std::string("終了ステータス:\n").size();
+       help.compare(at, 2, "  ") == 0; at = help.find('\n', at) + 1, ++named) {
+    const std::string status = help.substr(at + 2, help.find(' ', at + 2) - at - 2);
+    EXPECT_NE(japanese.find("\r\n  " + status + " "), std::string::npos) << status;
+    EXPECT_NE(readme.find(" " + status + " ", english), std::string::npos) << status;
+  }
+  EXPECT_EQ(named, 8);
+  for (const char* topic : {"「詳細情報」を押し、「実行」", ".\\kuwake.exe", "ドロップ", "*.csv",
+                            "「パスのコピー」", "UTF-8", "UTF-16", "C:\\Users\\taro.yamada"}) {
+    EXPECT_NE(japanese.find(topic), std::string::npos) << topic;
+  }
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 
 #include <optional>
 
-#include "services/text/byte_text.h"
-#include "services/process/clock.h"
 #include "services/console/console_io.h"
 #include "services/console/console_item.h"
-#include "app/error_report.h"
 #include "services/failure.h"
+#include "services/process/clock.h"
 #include "services/process/signals.h"
+#include "services/text/byte_text.h"
 
 namespace kuwake::services {
 namespace {

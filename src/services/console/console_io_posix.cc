@@ -4,11 +4,12 @@
 
 #include <cerrno>
 
+#include "services/console/typed_line.h"
 #include "services/failure.h"
 #include "services/process/locale_codec.h"
 #include "services/process/signal_wait_posix.h"
 #include "services/process/signals.h"
-#include "services/console/terminal_mode.h"
+#include "services/process/terminal_mode.h"
 
 namespace kuwake::services::console_io {
 namespace {
@@ -32,31 +33,18 @@ WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t&
 }
 
 std::optional<std::string> readLine(std::size_t maxBytes) {
-  // What is kept of a typed line before conversion; the rest of a longer one is read and
-  // dropped.
-  const std::size_t maxRawBytes = 4 * maxBytes;
-  std::string raw;
-  bool gotAny = false;
-  for (;;) {
-    char byte = 0;
-    // Every signal noted so far ends a prompt, also one that came during the prompt's write.
-    if (!waitForInput(kInputFd, 0)) checkSignals();
-    const ssize_t got = ::read(kInputFd, &byte, 1);
-    if (got < 0) {
+  const std::optional<std::string> raw = gatherLine(maxBytes, [](char& byte) {
+    for (;;) {
+      // Every signal noted so far ends a prompt, also one that came during the prompt's write.
+      if (!waitForInput(kInputFd, 0)) checkSignals();
+      const ssize_t got = ::read(kInputFd, &byte, 1);
+      if (got >= 0) return got == 1;
       if (errno != EINTR) throw Failure::ended(Ending::kConsoleClosed);
       checkSignals();
-      continue;
     }
-    if (got == 0) {
-      if (!gotAny) return std::nullopt;
-      break;
-    }
-    gotAny = true;
-    if (byte == '\n') break;
-    if (raw.size() < maxRawBytes) raw.push_back(byte);
-  }
-  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  return fromTerminalText(raw);
+  });
+  if (!raw) return std::nullopt;
+  return fromTerminalText(*raw);
 }
 
 bool readKey(unsigned seen, const std::function<bool()>& showPrompt) {

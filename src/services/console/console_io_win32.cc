@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include "services/console/console_events_win32.h"
+#include "services/console/typed_line.h"
 #include "services/failure.h"
+#include "services/process/console_events_win32.h"
 #include "services/process/signals.h"
 #include "services/process/wide_text.h"
 
@@ -21,6 +22,9 @@ Connection connectionOf(HANDLE handle) {
 }
 
 HANDLE standardInput() { return GetStdHandle(STD_INPUT_HANDLE); }
+
+// The UTF-16 units one write to a console window takes at most.
+constexpr std::size_t kConsolePieceUnits = 1024;
 
 // One byte of a pipe or a file; false at its end.
 bool readByte(HANDLE input, char& byte) {
@@ -114,9 +118,7 @@ void endLeftoverConsoleRead(HANDLE input) {
 }
 
 std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBytes) {
-  // What is kept of a typed line before conversion; the rest of a longer one is read and
-  // dropped.
-  const std::size_t maxRawCharacters = 4 * maxBytes;
+  const std::size_t maxRawCharacters = rawUnitsKept(maxBytes);
   std::wstring typed;
   bool gotAny = false;
   for (;;) {
@@ -152,22 +154,12 @@ std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBy
 
 std::optional<std::string> readByteLine(HANDLE input, Connection connection,
                                         std::size_t maxBytes) {
-  const std::size_t maxRawBytes = 4 * maxBytes;
-  std::string raw;
-  bool gotAny = false;
-  for (;;) {
-    char byte = 0;
+  return gatherLine(maxBytes, [&](char& byte) {
     // Every event noted so far ends a prompt, also one that came during the prompt's write.
     const PipeRead read = nextInputByte(input, connection, byte, 0);
     if (read == PipeRead::kEvent) checkSignals();
-    if (read != PipeRead::kByte) break;
-    gotAny = true;
-    if (byte == '\n') break;
-    if (raw.size() < maxRawBytes) raw.push_back(byte);
-  }
-  if (!gotAny) return std::nullopt;
-  if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  return raw;
+    return read == PipeRead::kByte;
+  });
 }
 
 bool isModifierKey(WORD virtualKey) {
@@ -215,9 +207,12 @@ WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t&
     // A console paused by a selection, or a pipe nobody reads, blocks the write.
     const CancellableConsoleCall cancellable;
     if (connectionOf(output) == Connection::kConsole) {
-      const std::wstring text = wideForConsole(bytes);
-      done = WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &count, nullptr);
-      if (done && count > 0) count = static_cast<DWORD>(bytes.size());  // taken as a whole
+      // A piece at a time, converted on the stack: this write shows the report of a lack
+      // of memory too.
+      wchar_t text[kConsolePieceUnits];
+      const ConsolePiece piece = wideForConsole(bytes, text);
+      done = WriteConsoleW(output, text, static_cast<DWORD>(piece.units), &count, nullptr);
+      if (done && count > 0) count = static_cast<DWORD>(piece.bytes);  // taken as a whole
     } else {
       done = WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr);
     }

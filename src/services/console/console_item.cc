@@ -27,4 +27,6 @@ std::optional<std::string> parseConsoleItem(std::string_view line) {
   return std::string(withoutTrailingBlanks(rest));
 }
 
+std::string_view inputAgainMessage() { return "もう一度入力してください"; }
+
 }  // namespace kuwake::services

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "services/failure.h"
-#include "services/process/locale_codec.h"
 #include "services/files/open_inputs.h"
 #include "services/os_error.h"
+#include "services/process/locale_codec.h"
 #include "services/process/signals.h"
 
 namespace kuwake::services {
@@ -31,12 +31,19 @@ std::string systemNameOf(std::string_view name) {
 
 // A call interrupted by a signal is made again, unless the signal ends the program.
 template <typename Call>
-int retryOnSignal(Call call) {
+auto retryOnSignal(Call call) {
   for (;;) {
-    const int result = call();
+    const auto result = call();
     if (result >= 0 || errno != EINTR) return result;
     checkSignals();
   }
+}
+
+// What a read or pread gave: 0 with the bytes got, or the error code.
+int readOutcome(ssize_t n, std::size_t& got) {
+  if (n < 0) return errorCodeFor(errno);
+  got = static_cast<std::size_t>(n);
+  return 0;
 }
 
 FileIdentity identityOf(const struct stat& status) {
@@ -74,15 +81,9 @@ SystemFile SystemFile::createNew(std::string_view name) {
 }
 
 int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = ::read(static_cast<int>(handle_), bytes, size);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR) return errorCodeFor(errno);
-    checkSignals();  // a FIFO may block here for ever
-  }
+  const int fd = static_cast<int>(handle_);
+  // A FIFO may block here for ever.
+  return readOutcome(retryOnSignal([&] { return ::read(fd, bytes, size); }), got);
 }
 
 int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept {
@@ -99,15 +100,9 @@ int SystemFile::write(const char* bytes, std::size_t size, std::size_t& wrote) n
 }
 
 int SystemFile::readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got) {
-  for (;;) {
-    const ssize_t n = ::pread(static_cast<int>(handle_), bytes, size, static_cast<off_t>(offset));
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return 0;
-    }
-    if (errno != EINTR) return errorCodeFor(errno);
-    checkSignals();
-  }
+  const int fd = static_cast<int>(handle_);
+  const auto at = static_cast<off_t>(offset);
+  return readOutcome(retryOnSignal([&] { return ::pread(fd, bytes, size, at); }), got);
 }
 
 int SystemFile::size(std::uint64_t& bytes) const {

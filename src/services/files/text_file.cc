@@ -5,9 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "services/failure.h"
 #include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
-#include "services/failure.h"
 
 namespace kuwake::services {
 namespace {
@@ -42,7 +42,7 @@ std::string_view checkedNameToOpen(std::string_view name) {
 LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
   if (pattern.empty() || pattern.size() > kMaxBytes ||
       pattern.find_first_of("\r\n") != std::string_view::npos) {
-    throw Failure::fatal(error::kInvalidArgument);
+    throw Failure::internalFault();
   }
 }
 

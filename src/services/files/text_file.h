@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "services/files/system_file.h"
 #include "services/text/byte_text.h"
 #include "services/text/source_form.h"
-#include "services/files/system_file.h"
 
 namespace kuwake::services {
 
@@ -26,7 +26,7 @@ inline constexpr std::size_t kMaxLineBytes = 32767;
 // A pattern that the line reader looks for in the same pass over a line's bytes that finds
 // the line's end. It holds 1 to kMaxBytes bytes, which the pass may compare past the bytes
 // read, and no CR or LF, so that a copy that starts before the line's end ends before it
-// too; any other pattern is error 5.
+// too. The program's patterns are its own: any other is an internal fault.
 class LinePattern {
  public:
   static constexpr std::size_t kMaxBytes = 16;

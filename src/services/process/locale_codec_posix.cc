@@ -6,9 +6,10 @@
 #include <cerrno>
 #include <string>
 
-#include "services/text/byte_text.h"
 #include "services/failure.h"
 #include "services/os_error.h"
+#include "services/text/byte_text.h"
+#include "services/text/utf8_sequence.h"
 
 namespace kuwake::services {
 namespace {
@@ -152,16 +153,11 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
-std::size_t utf8SequenceLength(unsigned char lead, std::size_t left) {
-  std::size_t length = 1;
-  if (lead >= 0xF0 && lead <= 0xF7) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  }
-  return length <= left ? length : 1;
+// The typed bytes one geta mark stands for: the sequence that rest's leading byte begins,
+// or that byte alone when it begins none or the text ends first.
+std::size_t typedBytesRefused(std::string_view rest) {
+  const std::size_t length = utf8Lead(static_cast<unsigned char>(rest.front())).length;
+  return length != 0 && length <= rest.size() ? length : 1;
 }
 
 }  // namespace
@@ -201,8 +197,7 @@ std::string fromTerminalText(std::string_view typed) {
   }
   return *c.inward.convert(typed, [utf8](std::string& out, std::string_view rest) {
     out.append(kGetaMark);
-    return utf8 ? utf8SequenceLength(static_cast<unsigned char>(rest.front()), rest.size())
-                : std::size_t{1};
+    return utf8 ? typedBytesRefused(rest) : std::size_t{1};
   });
 }
 

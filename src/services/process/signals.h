@@ -8,11 +8,13 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "services/failure.h"
 
 namespace kuwake::services {
 
+// A handler the system refuses is an internal fault (Failure::internalFault).
 void installSignalHandlers();
 
 // How the latest signal received asks the program to end, if one has arrived.
@@ -23,5 +25,13 @@ void checkSignals();
 
 // How many signals (console events) have arrived so far.
 [[nodiscard]] unsigned signalCount();
+
+// What brings about an end on this system, in its own words, for the usage text; empty
+// where nothing does (a fatal error or an internal fault, SIGQUIT on Windows).
+struct EndingCause {
+  std::string_view japanese;
+  std::string_view english;
+};
+[[nodiscard]] EndingCause endingCause(Ending ending);
 
 }  // namespace kuwake::services

@@ -4,7 +4,7 @@
 #include <signal.h>
 
 #include "services/process/signal_wait_posix.h"
-#include "services/console/terminal_mode.h"
+#include "services/process/terminal_mode.h"
 
 namespace kuwake::services {
 namespace {
@@ -21,19 +21,24 @@ void onSignal(int signalNumber) {
   restoreTerminalMode();
 }
 
+// A program without its signal handling would lose records at a Ctrl+C: it does not start.
+void handleSignal(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking read returns and the note is seen at once
+  if (sigaction(signalNumber, &action, nullptr) != 0) throw Failure::internalFault();
+}
+
 }  // namespace
 
 void installSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocking read returns and the note is seen at once
-  for (int signalNumber : kHandledSignals) sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : kHandledSignals) handleSignal(signalNumber, onSignal);
   // A file-size limit then fails the write (EFBIG), reported as disk full, and a console
   // pipe closed by its reader fails the write instead of killing the program before its
   // files are closed.
-  signal(SIGXFSZ, SIG_IGN);
-  signal(SIGPIPE, SIG_IGN);
+  handleSignal(SIGXFSZ, SIG_IGN);
+  handleSignal(SIGPIPE, SIG_IGN);
 }
 
 std::optional<Ending> pendingEnding() {
@@ -57,6 +62,23 @@ void checkSignals() {
 }
 
 unsigned signalCount() { return static_cast<unsigned>(receivedCount); }
+
+EndingCause endingCause(Ending ending) {
+  switch (ending) {
+    case Ending::kConsoleClosed:
+      return {"端末が閉じられた、または入力が終わった", "the terminal was closed, or the input ended"};
+    case Ending::kInterrupted:
+      return {"Ctrl+C で中断した", "interrupted by Ctrl+C"};
+    case Ending::kQuit:
+      return {"Ctrl+\\（SIGQUIT）で終了した", "ended by Ctrl+\\ (SIGQUIT)"};
+    case Ending::kTerminated:
+      return {"SIGTERM で終了した", "ended by SIGTERM"};
+    case Ending::kFatalError:
+    case Ending::kInternalFault:
+      break;
+  }
+  return {};
+}
 
 bool waitForInput(int fd, unsigned seen) {
   sigset_t handled;

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "services/console/console_events_win32.h"
+#include "services/process/console_events_win32.h"
 
 namespace kuwake::services {
 namespace {
@@ -53,10 +53,15 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 }  // namespace
 
 void installSignalHandlers() {
+  // A program that Ctrl+C or the window's closing would end without closing its files
+  // does not start.
   eventHandle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0,
-                  FALSE, DUPLICATE_SAME_ACCESS);
-  SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+  if (eventHandle == nullptr ||
+      !DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread,
+                       0, FALSE, DUPLICATE_SAME_ACCESS) ||
+      !SetConsoleCtrlHandler(onConsoleEvent, TRUE)) {
+    throw Failure::internalFault();
+  }
 }
 
 std::optional<Ending> pendingEnding() {
@@ -71,6 +76,23 @@ void checkSignals() {
 }
 
 unsigned signalCount() { return notedCount.load(); }
+
+EndingCause endingCause(Ending ending) {
+  switch (ending) {
+    case Ending::kConsoleClosed:
+      return {"コンソール ウィンドウを閉じた、または入力が終わった",
+              "the console window was closed, or the input ended"};
+    case Ending::kInterrupted:
+      return {"Ctrl+C か Ctrl+Break で中断した", "interrupted by Ctrl+C or Ctrl+Break"};
+    case Ending::kTerminated:
+      return {"ログオフかシャットダウンで終了した", "ended by a log-off or shut-down"};
+    case Ending::kQuit:
+    case Ending::kFatalError:
+    case Ending::kInternalFault:
+      break;
+  }
+  return {};
+}
 
 void* consoleEventHandle() { return eventHandle; }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "services/text/byte_text.h"
+#include "services/text/cp932_unicode_win32.h"
 
 namespace kuwake::services {
 namespace {
@@ -10,27 +11,19 @@ namespace {
 constexpr UINT kCodePage = 932;
 constexpr std::string_view kGetaMark = "\x81\xAC";  // 〓
 
-// The whole of cp932 in UTF-16, or nothing when a byte sequence is not CP932.
-std::optional<std::wstring> strictWide(std::string_view cp932) {
-  if (cp932.empty()) return std::wstring();
-  const int size = static_cast<int>(cp932.size());
-  const int length = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, cp932.data(), size,
-                                         nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, cp932.data(), size, wide.data(), length);
-  return wide;
-}
-
-// The CP932 form of one whole character (a surrogate pair counts as one), or nothing.
-std::optional<std::string> strictCp932(std::wstring_view character) {
-  char bytes[8];
+// The CP932 form of whole characters (a surrogate pair counts as one), or nothing when
+// CP932 lacks one of them.
+std::optional<std::string> strictCp932(std::wstring_view characters) {
+  if (characters.empty()) return std::string();
+  const int units = static_cast<int>(characters.size());
   BOOL usedDefault = FALSE;
-  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, character.data(),
-                                         static_cast<int>(character.size()), bytes, sizeof bytes,
-                                         nullptr, &usedDefault);
+  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, characters.data(),
+                                         units, nullptr, 0, nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return std::nullopt;
-  return std::string(bytes, static_cast<std::size_t>(length));
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, characters.data(), units, bytes.data(),
+                      length, nullptr, nullptr);
+  return bytes;
 }
 
 }  // namespace
@@ -38,24 +31,45 @@ std::optional<std::string> strictCp932(std::wstring_view character) {
 std::optional<std::wstring> wideFromCp932(std::string_view cp932) {
   // A NUL would cut the name short at the system call and name another file.
   if (cp932.find('\0') != std::string_view::npos) return std::nullopt;
-  return strictWide(cp932);
+  std::wstring wide(cp932.size(), L'\0');
+  const std::optional<std::size_t> length = utf16FromCp932(cp932, wide);
+  if (!length) return std::nullopt;
+  wide.resize(*length);
+  return wide;
 }
 
-std::wstring wideForConsole(std::string_view cp932) {
-  if (std::optional<std::wstring> wide = strictWide(cp932)) return std::move(*wide);
-  std::wstring shown;
-  for (std::size_t at = 0; at < cp932.size();) {
+ConsolePiece wideForConsole(std::string_view cp932, std::span<wchar_t> out) noexcept {
+  // The whole characters that fit, each one unit; a lead byte at the very end is one.
+  std::size_t fitting = 0;
+  while (fitting < cp932.size()) {
+    const std::size_t next = fitting + characterLength(cp932, fitting);
+    if (next > out.size()) break;
+    fitting = next;
+  }
+  if (const std::optional<std::size_t> units = utf16FromCp932(cp932.substr(0, fitting), out)) {
+    return {fitting, *units};
+  }
+  // Character by character: a byte that begins none shows as "?", and the walk goes on
+  // from the byte after it, as over the whole text. A character that runs past the piece
+  // begins the next one.
+  std::size_t at = 0;
+  std::size_t units = 0;
+  while (at < fitting) {
     const std::size_t length = characterLength(cp932, at);
-    if (const std::optional<std::wstring> one = strictWide(cp932.substr(at, length))) {
-      shown += *one;
+    if (at + length > fitting) break;
+    if (const std::optional<std::size_t> one =
+            utf16FromCp932(cp932.substr(at, length), out.subspan(units))) {
+      units += *one;
       at += length;
     } else {
-      shown += L'?';
+      out[units++] = L'?';
       ++at;
     }
   }
-  return shown;
+  return {at, units};
 }
+
+std::optional<std::string> cp932FromName(std::wstring_view name) { return strictCp932(name); }
 
 std::string cp932FromTyped(std::wstring_view typed) {
   std::string text;

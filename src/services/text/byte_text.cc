@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "services/text/byte_blocks.h"
 #include "services/failure.h"
+#include "services/text/byte_blocks.h"
 
 namespace kuwake::services {
 
@@ -58,10 +58,6 @@ int compareText(std::string_view a, std::string_view b) {
 
 std::string_view leftBytes(std::string_view text, std::size_t count) {
   return text.substr(0, std::min(count, text.size()));
-}
-
-std::string_view rightBytes(std::string_view text, std::size_t count) {
-  return text.substr(text.size() - std::min(count, text.size()));
 }
 
 void overwriteBytes(std::string& text, std::size_t offset, std::size_t count,

@@ -28,9 +28,8 @@ struct PatternCopies {
 // Unsigned byte comparison; a proper prefix is less. Negative, zero or positive.
 [[nodiscard]] int compareText(std::string_view a, std::string_view b);
 
-// The first (last) min(count, length) bytes.
+// The first min(count, length) bytes.
 [[nodiscard]] std::string_view leftBytes(std::string_view text, std::size_t count);
-[[nodiscard]] std::string_view rightBytes(std::string_view text, std::size_t count);
 
 // Copies min(count, replacement length, length - offset) bytes of replacement over text
 // from offset; the length of text never changes. offset outside text is error 5.

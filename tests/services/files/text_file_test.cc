@@ -86,10 +86,18 @@ TEST(ReadRecordLine, FailsPastTheEndAndOnOverlongLines) {
   EXPECT_EQ(failureCode([&] { (void)InputFile::openForInput((folder / "missing").string()); }), 63);
 }
 
-TEST(LinePattern, TakesOneToSixteenBytesWithoutACr) {
+// A pattern that breaks the pass's preconditions is the program's own fault, not a text
+// operation's bad argument (error 5).
+TEST(LinePattern, TakesOneToSixteenBytesWithoutALineEnd) {
   for (const std::string_view bad : {std::string_view(""), std::string_view("a\rb"),
+                                     std::string_view("a\nb"),
                                      std::string_view("0123456789abcdefg")}) {
-    EXPECT_EQ(failureCode([&] { (void)LinePattern(bad); }), 5) << bad;
+    try {
+      (void)LinePattern(bad);
+      ADD_FAILURE() << "taken: " << bad;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.ending(), Ending::kInternalFault) << bad;
+    }
   }
   EXPECT_EQ(LinePattern("0123456789abcdef").bytes(), "0123456789abcdef");
 }

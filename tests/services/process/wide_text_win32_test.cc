@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/cp932.h"
 
 namespace kuwake::services {
@@ -18,12 +21,37 @@ TEST(WideText, NamesConvertOnlyWhenEveryByteIsCp932) {
   EXPECT_EQ(wideFromCp932(std::string("a\0b", 3)), std::nullopt);
 }
 
+// The console text in pieces of at most pieceUnits units, joined.
+std::wstring consoleText(std::string_view cp932, std::size_t pieceUnits) {
+  std::wstring shown;
+  std::vector<wchar_t> out(pieceUnits);
+  while (!cp932.empty()) {
+    const ConsolePiece piece = wideForConsole(cp932, out);
+    if (piece.bytes == 0) return L"(no progress)";
+    shown.append(out.data(), piece.units);
+    cp932.remove_prefix(piece.bytes);
+  }
+  return shown;
+}
+
 TEST(WideText, ConsoleTextShowsWhatIsNotCp932AsAQuestionMark) {
-  EXPECT_EQ(wideForConsole(testing::cp932("中断しました KUWAKE[430行] ")),
-            L"中断しました KUWAKE[430行] ");
-  // One mark for the byte that begins no character, then the rest as it reads (as the
-  // Linux side's iconv does): 0x85 0x40 is unassigned, 0x40 alone is "@".
-  EXPECT_EQ(wideForConsole("a\x85\x40" "b\x81"), L"a?@b?");
+  const struct {
+    std::string cp932;
+    std::wstring shown;
+  } cases[] = {
+      {testing::cp932("中断しました KUWAKE[430行] "), L"中断しました KUWAKE[430行] "},
+      // One mark for the byte that begins no character, then the rest as it reads (as the
+      // Linux side's iconv does): 0x85 0x40 is unassigned, 0x40 alone is "@"; 0x85 0x81
+      // is unassigned, and 0x81 0x40 then the ideographic space.
+      {"a\x85\x40" "b\x81", L"a?@b?"},
+      {"\x85\x81\x40" "c\x85", L"?\u3000c?"},
+  };
+  // Cut into pieces anywhere, the text shows as it does whole.
+  for (const auto& c : cases) {
+    for (const std::size_t pieceUnits : {std::size_t{2}, std::size_t{3}, std::size_t{1024}}) {
+      EXPECT_EQ(consoleText(c.cp932, pieceUnits), c.shown) << pieceUnits;
+    }
+  }
 }
 
 TEST(WideText, TypedCharactersCp932CannotHoldBecomeTheGetaMark) {

@@ -66,11 +66,9 @@ TEST(CompareText, ComparesUnsignedBytesAndLength) {
   EXPECT_GT(compareText("\x81", "\x7F"), 0);  // 0x81 is above 0x7F, not a negative char
 }
 
-TEST(CutBytes, LeftAndRightCutBytesNotCharacters) {
+TEST(CutBytes, LeftCutsBytesNotCharacters) {
   EXPECT_EQ(leftBytes(cp932("堺市"), 3), "\x8D\xE4\x8E");
   EXPECT_EQ(leftBytes("abc", 10), "abc");
-  EXPECT_EQ(rightBytes("abc", 2), "bc");
-  EXPECT_EQ(rightBytes("abc", 10), "abc");
   EXPECT_EQ(leftBytes("abc", 0), "");
 }
 

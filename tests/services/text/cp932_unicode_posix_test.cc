@@ -8,14 +8,12 @@
 
 #include "services/text/utf8_sequence.h"
 #include "support/cp932.h"
+#include "support/cp932_code.h"
 
 namespace kuwake::services {
 namespace {
 
-std::string codeBytes(Cp932Code code) {
-  if (code <= 0xFF) return std::string(1, static_cast<char>(code));
-  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
+using testing::codeBytes;
 
 // Every code point of the Basic Multilingual Plane (no CP932 character lies beyond it): the
 // table gives what iconv's CP932 gives, the second forms of 〜 and friends included.

@@ -1,4 +1,4 @@
-#include "services/console/terminal_mode.h"
+#include "services/process/terminal_mode.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -1,0 +1,13 @@
+// A file name as Explorer's "copy as path" and a drop onto the console window give it: in
+// one pair of double quotes, which are no part of the name. Typed names and the lines of a
+// list file are taken so.
+#pragma once
+
+#include <string_view>
+
+namespace kuwake::app {
+
+// name without one pair of double quotes around it; any other name as it stands.
+[[nodiscard]] std::string_view withoutQuotes(std::string_view name);
+
+}  // namespace kuwake::app

@@ -1,0 +1,13 @@
+// The process's current folder: where relative names are found and where the report and
+// the default table are.
+#pragma once
+
+#include <string_view>
+
+namespace kuwake::services {
+
+// Makes folder the current folder. A folder that cannot be entered raises Failure with its
+// name.
+void enterFolder(std::string_view folder);
+
+}  // namespace kuwake::services
