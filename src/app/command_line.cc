@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include "run/conversion_table_file.h"
-
 namespace kuwake::app {
 namespace {
 
@@ -14,30 +12,28 @@ CommandLine usageError(std::string_view problem, std::string_view argument) {
   return wrong;
 }
 
+// "-x" or "--x": an option; "-" alone is a name, as it is to other tools.
+bool isOption(std::string_view argument) { return argument.size() >= 2 && argument.front() == '-'; }
+
 }  // namespace
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   CommandLine commandLine;
   if (arguments.empty()) return commandLine;
-  commandLine.tableName = run::kConversionTableFileName;
-  std::size_t next = 0;
-  while (next < arguments.size()) {
-    const std::string_view argument = arguments[next];
-    if (argument == "--") {
-      ++next;
-      break;
-    }
-    if (argument.size() < 2 || argument.front() != '-') break;
-    ++next;
-    if (argument == "--help" || argument == "-h") {
+  bool optionsEnded = false;
+  for (std::size_t next = 0; next < arguments.size();) {
+    const std::string_view argument = arguments[next++];
+    if (optionsEnded || !isOption(argument)) {
+      commandLine.sourceNames.emplace_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
       commandLine.action = CommandLine::Action::kHelp;
       return commandLine;
-    }
-    if (argument == "--version") {
+    } else if (argument == "--version") {
       commandLine.action = CommandLine::Action::kVersion;
       return commandLine;
-    }
-    if (argument == kTableOption) {
+    } else if (argument == kTableOption) {
       if (next == arguments.size()) {
         return usageError("テーブルのファイル名がありません (no table name after): ", argument);
       }
@@ -47,9 +43,6 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     } else {
       return usageError("不明なオプションです (unknown option): ", argument);
     }
-  }
-  for (; next < arguments.size(); ++next) {
-    commandLine.sourceNames.push_back(arguments[next]);
   }
   if (commandLine.sourceNames.empty()) {
     return usageError("変換元ファイル名がありません (no source named)", "");

@@ -63,7 +63,7 @@ void convertListedFiles(services::Console& console, ReportedRun& reportedRun) {
 }  // namespace
 
 ExitStatus runDialogue(services::Console& console) {
-  ConversionSession session(run::kConversionTableFileName);
+  ConversionSession session(std::string(run::kConversionTableFileName));
 
   session.moveTo(Location::kModePrompt);
   const std::string modeAnswer = console.readConsoleItem(kModePrompt);
@@ -74,7 +74,7 @@ ExitStatus runDialogue(services::Console& console) {
     return ExitStatus::kStopped;
   }
 
-  session.convert(console, console, [&](ReportedRun& reportedRun) {
+  session.convert(console, console, ReportRule::kDialogue, [&](ReportedRun& reportedRun) {
     if (modeAnswer == "1") {
       session.moveTo(Location::kSourceNamePrompt);
       const std::string sourceName = askForExistingFile(console, kSourceNamePrompt);

@@ -86,7 +86,7 @@ void stopMessage(Console& console, Location location, KeyWait keyWait) {
   endReport(console, keyWait);
 }
 
-void fatalErrorReport(Console& console, const Failure& failure, std::string_view note,
+void fatalErrorReport(Console& console, const Failure& failure, const ReportNote& note,
                       KeyWait keyWait) {
   console.printLine("");
   console.print(std::string(kModuleName) + " " + locationText(failure.location()) + ":エラー[" +
@@ -96,9 +96,9 @@ void fatalErrorReport(Console& console, const Failure& failure, std::string_view
     console.print(text);
     if (!failure.fileName().empty()) console.print(": " + failure.fileName());
   }
-  if (!note.empty()) {
+  if (note) {
     console.printLine("");
-    console.print(note);
+    note(console);
   }
   console.printLine("");
   endReport(console, keyWait);

@@ -3,6 +3,7 @@
 // from a script). The caller ends the program afterwards.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "services/console/console.h"
@@ -19,9 +20,13 @@ enum class KeyWait { kWait, kNone };
 
 // "中断しました KUWAKE[n行] " and the key prompt; waits for a key.
 void stopMessage(Console& console, Location location, KeyWait keyWait = KeyWait::kWait);
-// "KUWAKE [n行]:エラー[code]", the explanation with the file's name, the note line when there
-// is one, the key prompt; waits.
-void fatalErrorReport(Console& console, const Failure& failure, std::string_view note = {},
+// What a report adds after its explanation, printed on the report's console; an empty one
+// adds nothing.
+using ReportNote = std::function<void(Console&)>;
+
+// "KUWAKE [n行]:エラー[code]", the explanation with the file's name, the note when there is
+// one, the key prompt; waits.
+void fatalErrorReport(Console& console, const Failure& failure, const ReportNote& note = {},
                       KeyWait keyWait = KeyWait::kWait);
 // For a fault that no error code covers.
 void internalFaultReport(Console& console, Location location, KeyWait keyWait = KeyWait::kWait);

@@ -5,9 +5,11 @@
 
 namespace kuwake::app {
 
-LoadedTables::LoadedTables(std::string_view conversionTableName)
+LoadedTables::LoadedTables(const TableFile& conversionTable)
     : splitTownRules_(ward::builtInSplitTownRules()),
-      conversionTable_(run::loadConversionTable(conversionTableName)),
+      conversionTable_(
+          std::visit([](const auto& file) { return run::loadConversionTable(file); },
+                     conversionTable)),
       analysis_(ward::kWardNames, splitTownRules_, conversionTable_) {}
 
 }  // namespace kuwake::app

@@ -3,8 +3,7 @@
 // record analysis over them.
 #pragma once
 
-#include <string_view>
-
+#include "app/table_choice.h"
 #include "ward/conversion_table.h"
 #include "ward/record_analysis.h"
 #include "ward/split_town_rules.h"
@@ -14,7 +13,7 @@ namespace kuwake::app {
 class LoadedTables {
  public:
   // Fails as loading the conversion table fails.
-  explicit LoadedTables(std::string_view conversionTableName);
+  explicit LoadedTables(const TableFile& conversionTable);
   // The analysis holds references into the tables: they stay where they are.
   LoadedTables(const LoadedTables&) = delete;
   LoadedTables& operator=(const LoadedTables&) = delete;

@@ -11,8 +11,8 @@
 #include "app/dialogue.h"
 #include "app/error_report.h"
 #include "app/exit_status.h"
-#include "app/installed_table.h"
 #include "app/own_console_batch.h"
+#include "app/table_choice.h"
 #include "app/usage.h"
 #include "services/console/console.h"
 #include "services/console/console_window.h"
@@ -52,7 +52,7 @@ ExitStatus reportEnding(kuwake::services::Console& console, KeyWait keyWait,
                         const Failure& failure) {
   switch (failure.ending()) {
     case Ending::kFatalError:
-      kuwake::services::fatalErrorReport(console, failure, kuwake::app::installedTableNote(failure),
+      kuwake::services::fatalErrorReport(console, failure, kuwake::app::missingTableNote(failure),
                                          keyWait);
       return ExitStatus::kFatalError;
     case Ending::kInternalFault:

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/batch_conversion.h"
-#include "run/conversion_table_file.h"
 #include "services/location.h"
 #include "services/process/current_folder.h"
 
@@ -21,13 +20,12 @@ std::optional<OwnConsoleBatch> ownConsoleBatch(unsigned consoleProcesses,
   const auto isFull = [rules](const std::string& name) {
     return services::isFullPath(name, rules);
   };
-  // A table named on the command line is a name too; the default one is looked for in the
-  // work folder.
-  const bool tableKeepsItsMeaning = commandLine.tableName == run::kConversionTableFileName ||
-                                    isFull(commandLine.tableName);
+  // A table named on the command line is a name too; without one the table is looked for
+  // in the work folder.
+  const bool tableKeepsItsMeaning = !commandLine.tableName || isFull(*commandLine.tableName);
   OwnConsoleBatch batch;
-  if (tableKeepsItsMeaning && std::all_of(commandLine.sourceNames.begin(), commandLine.sourceNames.end(),
-                                isFull)) {
+  if (tableKeepsItsMeaning &&
+      std::all_of(commandLine.sourceNames.begin(), commandLine.sourceNames.end(), isFull)) {
     const std::string& first = commandLine.sourceNames.front();
     batch.workFolder = first.substr(0, services::fileNameOffset(first, rules));
   }

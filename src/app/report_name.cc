@@ -13,8 +13,10 @@ std::string digitsOnly(std::string_view text) {
 
 }  // namespace
 
-std::string reportNameFor(const services::ClockReading& clock) {
-  return "変換結果" + digitsOnly(clock.dateText) + digitsOnly(clock.timeText) + ".TXT";
+std::string reportNameFor(const services::ClockReading& clock, int number) {
+  std::string name = "変換結果" + digitsOnly(clock.dateText) + digitsOnly(clock.timeText);
+  if (number > 1) name += "_" + std::to_string(number);
+  return name + ".TXT";
 }
 
 }  // namespace kuwake::app

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "app/exit_status.h"
-#include "services/failure.h"
 #include "services/process/locale_codec.h"
-#include "services/process/signals.h"
 
 namespace kuwake::app {
 namespace {
@@ -20,22 +18,19 @@ constexpr std::string_view kJapaneseSynopsis =
 
 constexpr std::string_view kJapaneseDetails =
     "\n"
-    "オプション:\n"
-    "  --table テーブル  変換テーブル（省略時はカレントフォルダの 変換テーブル.DAT）\n"
+    "オプション（-- より前なら、名前の前にも後ろにも置けます）:\n"
+    "  --table テーブル  変換テーブル。省略時はカレントフォルダの 変換テーブル.DAT、\n"
+    "                    それもなければ KUWAKE に付いている全町名入りのテーブル（一括変換）\n"
     "  --                オプションの終わり（「-」で始まる名前の前に）\n"
     "  -h, --help        この説明を表示します\n"
     "  --version         版を表示します\n"
     "\n"
     "読むファイル: 変換テーブル、変換元ファイル（変更しません）、一覧ファイル（モード 9）\n"
     "書くファイル: 変換元と同じフォルダに 名前_NEW.拡張子 と 名前_x.拡張子、\n"
-    "              カレントフォルダに 変換結果yymmddhhmmss.TXT\n"
+    "              カレントフォルダに 変換結果yymmddhhmmss.TXT（一括変換では、同じ名前が\n"
+    "              あれば _2、_3 … を付けた名前。何も変換しなかったときは作りません）\n"
     "\n"
-    "終了ステータス:\n"
-    "  0    正常終了\n"
-    "  1    最初の質問の答えが正しくなかった\n"
-    "  2    エラーで止まった（一括変換ではエラー報告を標準エラー出力へ）\n"
-    "  3    一括変換で、見つからない変換元があった（ほかは変換済み）\n"
-    "  64   コマンドラインが正しくない\n";
+    "終了ステータス:\n";
 
 constexpr std::string_view kEnglishSynopsis =
     "Usage: kuwake\n"
@@ -46,44 +41,29 @@ constexpr std::string_view kEnglishSynopsis =
 
 constexpr std::string_view kEnglishDetails =
     "\n"
-    "Options:\n"
-    "  --table TABLE  the conversion table (default: 変換テーブル.DAT in the current folder)\n"
+    "Options (anywhere before --, before or after the names):\n"
+    "  --table TABLE  the conversion table; by default 変換テーブル.DAT in the current folder,\n"
+    "                 or else the complete table that comes with KUWAKE (batch only)\n"
     "  --             ends the options (put it before a name beginning with \"-\")\n"
     "  -h, --help     shows this text\n"
     "  --version      shows the version\n"
     "\n"
     "Reads:  the conversion table, the sources (never changed), a list file (mode 9)\n"
     "Writes: name_NEW.ext and name_x.ext beside each source,\n"
-    "        変換結果yymmddhhmmss.TXT in the current folder\n"
+    "        変換結果yymmddhhmmss.TXT in the current folder (in a batch, with _2, _3 ... when\n"
+    "        that name is taken, and none when nothing was converted)\n"
     "\n"
-    "Exit status:\n"
-    "  0    done\n"
-    "  1    invalid answer to the first prompt\n"
-    "  2    stopped by an error (in a batch the report goes to standard error)\n"
-    "  3    a batch named sources that do not exist (the others were converted)\n"
-    "  64   invalid command line\n";
+    "Exit status:\n";
 
-// The statuses of the ends that come from outside, in the words of this system.
-std::string signalStatusLines(bool japanese) {
-  const struct {
-    services::Ending ending;
-    ExitStatus status;
-  } ends[] = {
-      {services::Ending::kConsoleClosed, ExitStatus::kConsoleClosed},
-      {services::Ending::kInterrupted, ExitStatus::kInterrupted},
-      {services::Ending::kQuit, ExitStatus::kQuit},
-      {services::Ending::kTerminated, ExitStatus::kTerminated},
-  };
-  std::string lines;
-  for (const auto& end : ends) {
-    const services::EndingCause cause = services::endingCause(end.ending);
-    const std::string_view words = japanese ? cause.japanese : cause.english;
-    if (words.empty()) continue;
-    lines += "  " + std::to_string(static_cast<int>(end.status)) + "  ";
-    lines += words;
-    lines += "\n";
+// The list of exit statuses in one language, from the program's own list.
+std::string exitStatusList(std::string_view ExitStatusMeaning::*meaning) {
+  std::string list;
+  for (const ExitStatusMeaning& status : exitStatusMeanings()) {
+    std::string number = std::to_string(static_cast<int>(status.status));
+    number.resize(5, ' ');
+    list += "  " + number + std::string(status.*meaning) + "\n";
   }
-  return lines;
+  return list;
 }
 
 // Japanese, then English, unless the locale cannot show Japanese.
@@ -100,9 +80,9 @@ void showTexts(services::Console& console, std::string_view japanese, std::strin
 void showHelp(services::Console& console) {
   showTexts(console,
             std::string(kJapaneseSynopsis) + std::string(kJapaneseDetails) +
-                signalStatusLines(true),
+                exitStatusList(&ExitStatusMeaning::japanese),
             std::string(kEnglishSynopsis) + std::string(kEnglishDetails) +
-                signalStatusLines(false));
+                exitStatusList(&ExitStatusMeaning::english));
 }
 
 void showVersion(services::Console& console) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "services/files/installed_file.h"
 #include "ward/conversion_table.h"
 
 namespace kuwake::run {
@@ -17,5 +18,7 @@ inline constexpr std::string_view kConversionTableFileName =
 // file is missing, 54 when it is empty, 15 for a line over 32,767 bytes and 9 when the
 // towns and their variants need more than 1000 entries; an interrupt stops it between lines.
 [[nodiscard]] ward::ConversionTable loadConversionTable(std::string_view fileName);
+// As above, for the complete table of the install.
+[[nodiscard]] ward::ConversionTable loadConversionTable(const services::InstalledFile& file);
 
 }  // namespace kuwake::run

@@ -11,6 +11,7 @@
 #include "support/example_files.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"
+#include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
@@ -95,6 +96,45 @@ TEST(CommandLine, WrongCommandLinesShowTheUsageOnStandardErrorAndCreateNothing) 
   }
 }
 
+// As GNU tools take them: an option after the names is an option, up to "--".
+TEST(CommandLine, OptionsStandAnywhereBeforeTheDoubleDash) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* converted;  // a_NEW.csv; nullptr: none
+    std::string errors;
+  } cases[] = {
+      {{"a.csv", "--table", "表/t.DAT"}, 0, "堺市堺区黒山1\r\n\x1A", ""},
+      {{"a.csv", "--table=表/t.DAT", "b.csv"}, 0, "堺市堺区黒山1\r\n\x1A", ""},
+      // After "--" an option's name is a source's name; the table is the one here.
+      {{"a.csv", "--", "--table=表/t.DAT"}, 3, "堺市美原区黒山1\r\n\x1A",
+       "変換元ファイルが見つかりません: --table=表/t.DAT\n"},
+      {{"a.csv", "-x"}, 64, nullptr, "kuwake: 不明なオプションです (unknown option): -x\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    KuwakeFolder folder;
+    folder.writeText("a.csv", "堺市黒山1\r\n");
+    folder.writeText("b.csv", "堺市北野田1\r\n");
+    std::filesystem::create_directory(folder / "表");
+    folder.writeText("表/t.DAT", ";堺区\r\n黒山\r\n");
+    const ProgramResult result = runProgram(folder.path(), "", withArguments(c.arguments));
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_TRUE(result.errors.starts_with(c.errors)) << result.errors;
+    if (c.status != 64) {
+      EXPECT_EQ(result.errors, c.errors);
+    }
+    EXPECT_EQ(std::filesystem::exists(folder / "a_NEW.csv"), c.converted != nullptr);
+    if (c.converted) {
+      EXPECT_EQ(folder.readText("a_NEW.csv"), c.converted);
+    }
+  }
+  TempFolder folder;
+  const ProgramResult help = runProgram(folder.path(), "", withArguments({"a.csv", "--help"}));
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_TRUE(help.output.starts_with("使い方: kuwake")) << help.output;
+}
+
 TEST(CommandLine, DoubleDashLetsANameBeginWithADash) {
   KuwakeFolder folder;
   folder.writeText("-x", "大阪府堺市黒山1\r\n");
@@ -159,7 +199,7 @@ TEST(BatchConversion, TableNamedOrMissing) {
     const ProgramResult result = runProgram(folder.path(), "", withArguments({"a.csv"}));
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, notFound + "変換テーブル.DAT\n");
+    EXPECT_EQ(result.errors, notFound + "変換テーブル.DAT\n" + kTableHint + "\n");
     EXPECT_TRUE(reportFilesIn(folder.path()).empty());
   }
   {
@@ -167,7 +207,7 @@ TEST(BatchConversion, TableNamedOrMissing) {
     const ProgramResult result =
         runProgram(folder.path(), "", withArguments({"--table", "表/t.DAT", "a.csv"}));
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.errors, notFound + "表/t.DAT\n");
+    EXPECT_EQ(result.errors, notFound + "表/t.DAT\n" + kTableHint + "\n");
   }
   for (const char* option : {"--table", "--table="}) {
     // The named table decides: here 黒山 is a town of 堺区.

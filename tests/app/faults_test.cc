@@ -18,9 +18,10 @@ namespace {
 TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
   const struct {
     const char* table;  // nullptr: no table file
-    const char* report;
+    std::string report;
   } cases[] = {
-      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: 変換テーブル.DAT"},
+      {nullptr, "KUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: 変換テーブル.DAT\n" +
+                    kTableHint},
       {"", "KUWAKE [110行]:エラー[54]\n"
            "ファイルを読めません（空のファイルか、読み取りの障害です）: 変換テーブル.DAT"},
   };
@@ -29,7 +30,7 @@ TEST(Faults, ConversionTableProblemsStopBeforeThePrompt) {
     if (c.table) writeBytes(folder / "変換テーブル.DAT", c.table);
     const ProgramResult result = runProgram(folder.path(), "1\n");
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.output, "\n" + std::string(c.report) + kPressAnyKey);
+    EXPECT_EQ(result.output, "\n" + c.report + kPressAnyKey);
   }
 }
 

@@ -3,23 +3,36 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "support/temp_folder.h"
 
 namespace kuwake::testing {
 
+namespace {
+
+bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "変換結果" + 12 digits, then "_" and a number or nothing, then ".TXT".
+bool isReportName(std::string_view name) {
+  const std::string_view prefix = "変換結果";
+  if (!name.starts_with(prefix) || !name.ends_with(".TXT")) return false;
+  const std::string_view stamp = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  if (stamp.size() < 12 || !allDigits(stamp.substr(0, 12))) return false;
+  return stamp.size() == 12 || (stamp[12] == '_' && allDigits(stamp.substr(13)));
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> reportFilesIn(const std::filesystem::path& folder) {
-  const std::string prefix = "変換結果";
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() == prefix.size() + 12 + 4 && name.starts_with(prefix) &&
-        name.ends_with(".TXT") &&
-        std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end() - 4,
-                    [](char c) { return c >= '0' && c <= '9'; })) {
-      found.push_back(entry.path());
-    }
+    if (isReportName(entry.path().filename().string())) found.push_back(entry.path());
   }
+  std::sort(found.begin(), found.end());
   return found;
 }
 

@@ -1,4 +1,5 @@
-// The report files ("変換結果" + 12 digits + ".TXT") that an execution left in a folder.
+// The report files ("変換結果" + 12 digits + ".TXT", or a batch's "_2", "_3" … before the
+// ".TXT") that an execution left in a folder.
 #pragma once
 
 #include <ctime>
@@ -8,6 +9,7 @@
 
 namespace kuwake::testing {
 
+// In the order of their names.
 [[nodiscard]] std::vector<std::filesystem::path> reportFilesIn(const std::filesystem::path& folder);
 // The bytes of the one report file in folder, or a text saying there is not exactly one.
 [[nodiscard]] std::string singleReportBytes(const std::filesystem::path& folder);

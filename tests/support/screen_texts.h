@@ -9,5 +9,8 @@ namespace kuwake::testing {
 inline const std::string kModePrompt = "(1)ファイル名を指定  [9]ファイル名一覧ファイル ";
 inline const std::string kClosing = "変換終了。\n何かキーを押してください\n";
 inline const std::string kPressAnyKey = "\n任意のキーを押してください\n";
+// The line a report of a missing conversion table ends with.
+inline const std::string kTableHint =
+    "カレントフォルダに 変換テーブル.DAT を置くか、一括変換では --table で指定してください。";
 
 }  // namespace kuwake::testing

@@ -11,9 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -296,6 +299,62 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(readBytes(unzipped / "住所録_NEW.csv"),
             runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+}
+
+// A batch in a folder without a table reads the one beside kuwake.exe, as the zip puts it,
+// also in a folder whose name CP932 lacks a character of; the console names it.
+TEST(WindowsProgram, ABatchWithoutATableReadsTheTableBesideTheProgram) {
+  TempFolder install;
+  const fs::path programFolder = install / "プログラム café";
+  fs::create_directory(programFolder);
+  fs::copy_file(KUWAKE_WINDOWS_PROGRAM, programFolder / "kuwake.exe");
+  // Not the example's: 黒山 in 堺区 shows which table was read.
+  writeBytes(programFolder / "変換テーブル.DAT", cp932(";堺区\r\n黒山\r\n"));
+  TempFolder folder;
+  writeBytes(folder / "a.csv", cp932("堺市黒山1\r\n"));
+  ProgramOptions options = windowsProgram((programFolder / "kuwake.exe").string());
+  options.arguments.push_back("a.csv");
+  options.captureErrors = true;
+  const ProgramResult result = runProgram(folder.path(), "", options);
+  EXPECT_EQ(result.exitStatus, 0) << utf8(result.errors);
+  const std::string console = utf8(result.output);
+  // The console shows what CP932 holds of the folder's name: é as the geta mark.
+  EXPECT_TRUE(console.starts_with("カレントフォルダに変換テーブルがないので、次のテーブルを使います: "))
+      << console;
+  EXPECT_NE(console.find("\\プログラム caf〓\\変換テーブル.DAT\na.csv 変換中\n"), std::string::npos)
+      << console;
+  EXPECT_EQ(utf8(readBytes(folder / "a_NEW.csv")), "堺市堺区黒山1\r\n\x1A");
+}
+
+// Batches of kuwake.exe in one second, one after another and side by side (each over a
+// source of its own): each takes the next free report name, as on Linux.
+TEST(WindowsProgram, BatchesInOneSecondEachKeepTheirOwnReport) {
+  const ExampleCopy folder;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t moment = now - 1; moment <= now + 120; ++moment) {
+    writeBytes(folder.path() / reportNameAt(moment), "earlier");
+  }
+  const auto batchOf = [&](int n) {
+    const std::string source = "s" + std::to_string(n) + ".csv";
+    fs::copy_file(folder / "住所録.csv", folder / source);
+    ProgramOptions options = windowsProgram();
+    options.arguments.push_back(source);
+    return options;
+  };
+  EXPECT_EQ(runProgram(folder.path(), "", batchOf(0)).exitStatus, 0);
+  std::vector<std::unique_ptr<PipedProgram>> running;
+  for (int n = 1; n < 4; ++n) {
+    running.push_back(std::make_unique<PipedProgram>(folder.path(), batchOf(n)));
+  }
+  for (const auto& program : running) EXPECT_EQ(program->finish(), 0) << utf8(program->screen());
+  std::multiset<std::string> reported;
+  for (const fs::path& report : reportFilesIn(folder.path())) {
+    const std::string text = utf8(readBytes(report));
+    if (text == "earlier") continue;
+    EXPECT_NE(report.filename().string().find("_"), std::string::npos) << report;
+    reported.insert(text.substr(2, text.find("を変換しました。") - 2));
+  }
+  EXPECT_EQ(reported, (std::multiset<std::string>{"s0.csv", "s1.csv", "s2.csv", "s3.csv"}));
 }
 
 // Windows will not delete a read-only file: a read-only earlier output stops the run with

@@ -39,6 +39,8 @@ void Console::writeOnTheWayOut() noexcept {
 
 void Console::print(std::string_view text) { pending_ += console_io::consoleText(text); }
 
+void Console::printShown(std::string_view shown) { pending_ += shown; }
+
 void Console::printLine(std::string_view text) {
   print(text);
   pending_ += '\n';  // the terminal adds the carriage return

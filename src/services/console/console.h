@@ -21,6 +21,9 @@ class Console {
   ~Console();
 
   void print(std::string_view text);
+  // Text already in the console's own form, such as the name of an installed file
+  // (InstalledFile::shownName), which CP932 may not be able to hold.
+  void printShown(std::string_view shown);
   // The text, then a line end.
   void printLine(std::string_view text);
   // A signal that cuts a blocked write short raises its Failure.

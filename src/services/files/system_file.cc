@@ -2,7 +2,15 @@
 
 #include <utility>
 
+#include "services/failure.h"
+
 namespace kuwake::services {
+
+SystemFile SystemFile::createNew(std::string_view name) {
+  std::optional<SystemFile> file = createNewIfFree(name);
+  if (!file) throw Failure::fatal(error::kAlreadyExists, name);
+  return std::move(*file);
+}
 
 SystemFile::SystemFile(SystemFile&& other) noexcept
     : handle_(std::exchange(other.handle_, kClosed)) {}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kuwake::services {
@@ -16,9 +17,16 @@ class SystemFile {
   // An existing file for reading from its start; others may go on reading and writing it.
   // While it is open, no output replaces it (removeFileName).
   [[nodiscard]] static SystemFile openToRead(std::string_view name);
+  // As openToRead, for a name as the system spells it (a file the program finds by itself,
+  // see installed_file.h) rather than a CP932 name; reportName names it in a failure.
+  [[nodiscard]] static SystemFile openSpelledToRead(std::string_view spelling,
+                                                    std::string_view reportName);
   // A new empty file for writing; an existing name, a link included, fails (64) and is
   // never followed. Others may only read it.
   [[nodiscard]] static SystemFile createNew(std::string_view name);
+  // As createNew, but nothing when something stands at the name already, so that the
+  // caller can take another name; other failures raise as createNew's do.
+  [[nodiscard]] static std::optional<SystemFile> createNewIfFree(std::string_view name);
 
   SystemFile(SystemFile&& other) noexcept;
   SystemFile& operator=(SystemFile&& other) noexcept;
@@ -63,5 +71,7 @@ struct FileLookup {
 };
 // A name the system cannot express is missing; a device is kOther.
 [[nodiscard]] FileLookup lookUpName(std::string_view name);
+// As lookUpName, for a name as the system spells it.
+[[nodiscard]] FileLookup lookUpSpelledName(std::string_view spelling);
 
 }  // namespace kuwake::services

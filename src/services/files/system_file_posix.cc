@@ -62,20 +62,25 @@ FileLookup lookUpSystemName(const std::string& systemName) {
 }  // namespace
 
 SystemFile SystemFile::openToRead(std::string_view name) {
-  const std::string systemName = systemNameOf(name);
+  return openSpelledToRead(systemNameOf(name), name);
+}
+
+SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
+  const std::string systemName(spelling);
   // A FIFO blocks here until a writer comes: a signal must still end the program.
   const int fd = retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (fd < 0) failWithErrno(name);
+  if (fd < 0) failWithErrno(reportName);
   SystemFile file(fd);
   struct stat status {};
   if (::fstat(fd, &status) == 0) noteInputOpened(fd, identityOf(status));
   return file;
 }
 
-SystemFile SystemFile::createNew(std::string_view name) {
+std::optional<SystemFile> SystemFile::createNewIfFree(std::string_view name) {
   const std::string systemName = systemNameOf(name);
   const int fd = retryOnSignal(
       [&] { return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+  if (fd < 0 && errno == EEXIST) return std::nullopt;
   if (fd < 0) failWithErrno(name);
   return SystemFile(fd);
 }
@@ -154,6 +159,10 @@ FileLookup lookUpName(std::string_view name) {
   const FileLookup other = lookUpSystemName(*toSystemName(name));
   if (other.kind == FileKind::kMissing) (void)switchCharacterForms(name);
   return other.kind == FileKind::kMissing ? lookup : other;
+}
+
+FileLookup lookUpSpelledName(std::string_view spelling) {
+  return lookUpSystemName(std::string(spelling));
 }
 
 }  // namespace kuwake::services

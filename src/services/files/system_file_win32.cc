@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -73,28 +74,61 @@ std::optional<FileIdentity> identityOfName(const std::wstring& systemName) {
   return identity;
 }
 
+// What a name in the system's UTF-16 stands for.
+FileLookup lookUpWideName(const std::wstring& systemName) {
+  const DWORD attributes = GetFileAttributesW(systemName.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
+      return {FileKind::kMissing};
+    }
+    return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure))};
+  }
+  const bool plain = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return {plain ? FileKind::kPlainFile : FileKind::kOther};
+}
+
+// A name as the system spells it: its UTF-16 code units, as bytes.
+std::string_view spellingOf(const std::wstring& wide) {
+  return {reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)};
+}
+std::wstring wideOfSpelling(std::string_view spelling) {
+  std::wstring wide(spelling.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(wide.data(), spelling.data(), wide.size() * sizeof(wchar_t));
+  return wide;
+}
+
 // The most one ReadFile or WriteFile call is given.
 constexpr std::size_t kMaxTransfer = 1U << 30;
 
 }  // namespace
 
 SystemFile SystemFile::openToRead(std::string_view name) {
-  const HANDLE handle = CreateFileW(systemNameOf(name).c_str(), GENERIC_READ,
+  const std::wstring systemName = systemNameOf(name);
+  return openSpelledToRead(spellingOf(systemName), name);
+}
+
+SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
+  const HANDLE handle = CreateFileW(wideOfSpelling(spelling).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  SystemFile file(diskFileOrFail(handle, name));
+  SystemFile file(diskFileOrFail(handle, reportName));
   if (const std::optional<FileIdentity> identity = identityOf(handle)) {
     noteInputOpened(file.handle_, *identity);
   }
   return file;
 }
 
-SystemFile SystemFile::createNew(std::string_view name) {
+std::optional<SystemFile> SystemFile::createNewIfFree(std::string_view name) {
   // CREATE_NEW fails on any existing name; with FILE_FLAG_OPEN_REPARSE_POINT a link at the
   // name is the name itself, never what it points to.
   const HANDLE handle =
       CreateFileW(systemNameOf(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE &&
+      (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS)) {
+    return std::nullopt;
+  }
   return SystemFile(diskFileOrFail(handle, name));
 }
 
@@ -193,16 +227,11 @@ void removeFileName(std::string_view name) {
 FileLookup lookUpName(std::string_view name) {
   const std::optional<std::wstring> systemName = systemNameFor(name);
   if (!systemName) return {FileKind::kMissing};
-  const DWORD attributes = GetFileAttributesW(systemName->c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD failure = GetLastError();
-    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
-      return {FileKind::kMissing};
-    }
-    return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure))};
-  }
-  const bool plain = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-  return {plain ? FileKind::kPlainFile : FileKind::kOther};
+  return lookUpWideName(*systemName);
+}
+
+FileLookup lookUpSpelledName(std::string_view spelling) {
+  return lookUpWideName(wideOfSpelling(spelling));
 }
 
 }  // namespace kuwake::services

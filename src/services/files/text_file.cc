@@ -83,6 +83,12 @@ InputFile InputFile::openForInput(std::string_view name) {
   return InputFile(SystemFile::openToRead(name), name, std::move(buffer));
 }
 
+InputFile InputFile::openSpelledForInput(std::string_view spelling, std::string_view reportName) {
+  std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());
+  return InputFile(SystemFile::openSpelledToRead(spelling, reportName), reportName,
+                   std::move(buffer));
+}
+
 std::size_t InputFile::refill(std::size_t count) {
   std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
   end_ -= pos_;
@@ -253,6 +259,15 @@ OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& fo
   // The buffer first: a file once created is always closed with its mark.
   std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
   return OutputFile(SystemFile::createNew(name), name, std::move(buffer), form);
+}
+
+std::optional<OutputFile> OutputFile::openForOutputIfFree(std::string_view name,
+                                                          const OutputForm& form) {
+  checkedNameToOpen(name);
+  std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
+  std::optional<SystemFile> file = SystemFile::createNewIfFree(name);
+  if (!file) return std::nullopt;
+  return OutputFile(std::move(*file), name, std::move(buffer), form);
 }
 
 OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {

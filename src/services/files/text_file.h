@@ -41,6 +41,10 @@ class InputFile {
  public:
   // An existing file, read from its start (missing: 63; bad name: 55).
   [[nodiscard]] static InputFile openForInput(std::string_view name);
+  // As openForInput, for a name as the system spells it (installed_file.h); reportName
+  // names the file in failures.
+  [[nodiscard]] static InputFile openSpelledForInput(std::string_view spelling,
+                                                     std::string_view reportName);
 
   InputFile(InputFile&&) noexcept;
   InputFile& operator=(InputFile&&) noexcept;
@@ -127,6 +131,10 @@ class OutputFile {
   // follows a link.
   [[nodiscard]] static OutputFile openForOutput(std::string_view name,
                                                 const OutputForm& form = {});
+  // As openForOutput, but nothing when the name is taken, so that another name can be
+  // tried: one of several programs that create it at once gets it.
+  [[nodiscard]] static std::optional<OutputFile> openForOutputIfFree(std::string_view name,
+                                                                     const OutputForm& form = {});
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
   // followed) and creates it anew with openForOutput. A plain file that may not be
   // written, or that is open as an InputFile, is error 75 and stays as it is.

@@ -16,6 +16,9 @@ namespace kuwake::services {
 [[nodiscard]] std::string toTerminalText(std::string_view cp932);
 // Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
 [[nodiscard]] std::string fromTerminalText(std::string_view typed);
+// A name the system gave, as CP932 for the texts that name it, converted as typed text is
+// but leaving the forms of the names typed as they were.
+[[nodiscard]] std::string cp932OfSystemName(std::string_view systemName);
 // Whether the locale is the plain C/POSIX one (ASCII): texts for reading are then English.
 [[nodiscard]] bool localeIsAscii();
 // A CP932 file name as the system names it, or nothing when it cannot be converted. A few

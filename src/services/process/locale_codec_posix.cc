@@ -184,8 +184,7 @@ std::string fromTerminalText(std::string_view typed) {
   Codec& c = codec();
   if (c.passThrough) return std::string(typed);
   requireReady(c.inward);
-  const bool utf8 = c.utf8;
-  if (utf8) {
+  if (c.utf8) {
     // A name then goes to the system in the forms it was typed in.
     for (TwoFormCharacter& character : twoFormCharacters) {
       if (typed.find(character.other) != std::string_view::npos) {
@@ -195,7 +194,15 @@ std::string fromTerminalText(std::string_view typed) {
       }
     }
   }
-  return *c.inward.convert(typed, [utf8](std::string& out, std::string_view rest) {
+  return cp932OfSystemName(typed);
+}
+
+std::string cp932OfSystemName(std::string_view systemName) {
+  Codec& c = codec();
+  if (c.passThrough) return std::string(systemName);
+  requireReady(c.inward);
+  const bool utf8 = c.utf8;
+  return *c.inward.convert(systemName, [utf8](std::string& out, std::string_view rest) {
     out.append(kGetaMark);
     return utf8 ? typedBytesRefused(rest) : std::size_t{1};
   });
