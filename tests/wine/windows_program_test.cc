@@ -269,6 +269,17 @@ std::map<std::string, unsigned> zipEntries(const std::string& zip) {
   return entries;
 }
 
+// The package unzipped into folder, as its folder "kuwake". The archiver names the files in
+// the locale's codeset, which the test's own may lack: it runs under C.UTF-8.
+fs::path unzipPackage(const TempFolder& folder) {
+  const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
+  const std::string unzip = std::string("cd '") + folder.path().string() +
+                            "' && LC_ALL=C.UTF-8 '" + KUWAKE_CMAKE + "' -E tar xf '" +
+                            zip.string() + "'";
+  EXPECT_EQ(std::system(unzip.c_str()), 0);
+  return folder / "kuwake";
+}
+
 // The package an operator unzips: the program, the complete table, the example and the
 // README, Japanese names flagged as UTF-8; and the program runs where it was unzipped.
 TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
@@ -283,12 +294,7 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
     EXPECT_EQ((entries.at("kuwake/" + file) & 0x800) != 0, !ascii) << file;  // the UTF-8 flag
   }
   TempFolder folder;
-  // The archiver names the files in the locale's codeset, which the test's own may lack.
-  const std::string unzip = std::string("cd '") + folder.path().string() +
-                            "' && LC_ALL=C.UTF-8 '" + KUWAKE_CMAKE + "' -E tar xf '" +
-                            zip.string() + "'";
-  ASSERT_EQ(std::system(unzip.c_str()), 0);
-  const fs::path unzipped = folder / "kuwake";
+  const fs::path unzipped = unzipPackage(folder);
   EXPECT_EQ(readBytes(unzipped / "変換テーブル.DAT"), readBytes(example() / "変換テーブル.DAT"));
   EXPECT_EQ(readBytes(unzipped / "kuwake.exe"), readBytes(KUWAKE_WINDOWS_PROGRAM));
   const std::string readme = readBytes(unzipped / "README.txt");
@@ -881,11 +887,7 @@ TEST(WindowsProgramInOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
 // office meets that a Linux terminal does not.
 TEST(WindowsProgramInOffice, ZipReadmeCoversTheStatusesAndWhatAnOfficeMeets) {
   TempFolder folder;
-  const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
-  const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
-                            KUWAKE_CMAKE + "' -E tar xf '" + zip.string() + "'";
-  ASSERT_EQ(std::system(unzip.c_str()), 0);
-  const std::string readme = readBytes(folder / "kuwake" / "README.txt");
+  const std::string readme = readBytes(unzipPackage(folder) / "README.txt");
   const std::size_t english = readme.find("【English】");
   ASSERT_NE(english, std::string::npos);
   ASSERT_LT(readme.find("【日本語】"), english);
