@@ -118,6 +118,18 @@ void RecordMaker::next(std::string& record) {
   }
 }
 
+void RecordMaker::nextLong(std::string& record, std::size_t maxBytes) {
+  record.clear();
+  std::string address;
+  for (;;) {
+    address.clear();
+    appendSakaiAddress(address, true);
+    address.append(",");
+    if (record.size() + address.size() > maxBytes) return;
+    record += address;
+  }
+}
+
 void RecordMaker::appendSakaiAddress(std::string& record, bool knownTown) {
   record.append("堺市");
   if (chance(random_, 5)) record.append(pick(random_, kWards));

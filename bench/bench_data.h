@@ -30,6 +30,9 @@ class RecordMaker {
   RecordMaker(const BenchTable& table, std::uint64_t seed);
   // The next record, without its line end, into record (whose storage is reused).
   void next(std::string& record);
+  // A record of 堺市's addresses of known towns one after another, each followed by a
+  // comma, as many as fit in maxBytes.
+  void nextLong(std::string& record, std::size_t maxBytes);
 
  private:
   void appendSakaiAddress(std::string& record, bool knownTown);

@@ -72,7 +72,8 @@ struct Analysis {
   const kuwake::ward::RecordAnalysis analysis{wardNames, splitTownRules, conversionTable};
 };
 
-// Lines read as the conversion run reads them: the line's end and its 堺市 found in one pass.
+// Lines read as the conversion run reads them, in batches: the lines' ends and their 堺市
+// found in one pass.
 void BM_ReadRecord(benchmark::State& state) {
   const BenchTable table = makeBenchTable(kRealSizedEntries, kSeed);
   std::string fileBytes;
@@ -84,11 +85,13 @@ void BM_ReadRecord(benchmark::State& state) {
   const kuwake::services::LinePattern city(kuwake::ward::kCity);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    if (source.atEndOfFile()) source = kuwake::services::InputFile::openForInput(name);
-    kuwake::services::PatternCopies cities;
-    const std::string_view line = source.readRecordViewFinding(city, cities);
-    benchmark::DoNotOptimize(cities);
-    bytes += line.size() + 2;
+    kuwake::services::LineBatch batch = source.readBatch(city);
+    if (batch.plainCount == 0 && !batch.hasRecord) {
+      source = kuwake::services::InputFile::openForInput(name);
+      continue;
+    }
+    benchmark::DoNotOptimize(batch);
+    bytes += batch.plainLines.size() + (batch.hasRecord ? batch.record.size() + 2 : 0);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }

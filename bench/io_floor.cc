@@ -1,8 +1,10 @@
 // kuwake_io_floor: the input and output a conversion cannot avoid, and nothing else. Reads
 // SOURCE in 256 KiB blocks, as KUWAKE's reader does, and writes CONVERTED_BYTES into
 // CONVERTED and REJECTED_BYTES into REJECTED, each kept level with the reading, as
-// KUWAKE's two output files grow while it reads. Both outputs must not exist yet.
-//   kuwake_io_floor SOURCE CONVERTED_BYTES REJECTED_BYTES CONVERTED REJECTED
+// KUWAKE's two output files grow while it reads. Both outputs must not exist yet. Further
+// groups of five do the same for further sources, one after another, as a list of sources
+// is converted.
+//   kuwake_io_floor SOURCE CONVERTED_BYTES REJECTED_BYTES CONVERTED REJECTED [...]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,22 +49,15 @@ int openOutput(const char* name) {
   return fd;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: kuwake_io_floor SOURCE CONVERTED_BYTES REJECTED_BYTES "
-                         "CONVERTED REJECTED\n");
-    return 2;
-  }
-  const int source = ::open(argv[1], O_RDONLY | O_CLOEXEC);
-  if (source < 0) fail(argv[1]);
+// One source and its two outputs: args are the five arguments of a group.
+void copyLevel(char** args, std::vector<char>& block) {
+  const int source = ::open(args[0], O_RDONLY | O_CLOEXEC);
+  if (source < 0) fail(args[0]);
   struct stat status {};
   if (::fstat(source, &status) != 0) fail("kuwake_io_floor: stat");
   const auto whole = static_cast<std::uint64_t>(status.st_size);
-  Output outputs[] = {{openOutput(argv[4]), std::strtoull(argv[2], nullptr, 10)},
-                      {openOutput(argv[5]), std::strtoull(argv[3], nullptr, 10)}};
-  std::vector<char> block(kBlockBytes);
+  Output outputs[] = {{openOutput(args[3]), std::strtoull(args[1], nullptr, 10)},
+                      {openOutput(args[4]), std::strtoull(args[2], nullptr, 10)}};
   std::uint64_t done = 0;
   for (;;) {
     const ssize_t got = ::read(source, block.data(), block.size());
@@ -76,5 +71,17 @@ int main(int argc, char** argv) {
     if (::close(output.fd) != 0) fail("kuwake_io_floor: close");
   }
   ::close(source);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6 || (argc - 1) % 5 != 0) {
+    std::fprintf(stderr, "usage: kuwake_io_floor SOURCE CONVERTED_BYTES REJECTED_BYTES "
+                         "CONVERTED REJECTED [...]\n");
+    return 2;
+  }
+  std::vector<char> block(kBlockBytes);
+  for (int group = 1; group < argc; group += 5) copyLevel(argv + group, block);
   return 0;
 }

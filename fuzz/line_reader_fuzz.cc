@@ -2,7 +2,7 @@
 // form of the file is found (CR or LF line ends, a UTF-8 byte-order mark skipped). The lines
 // it gives, with their terminators, are the file again (but a final 0x1A); a line over
 // 32,767 bytes is error 15 and nothing else fails; reading on at the end is error 54; a
-// pattern looked for while reading is found where it first stands in the line.
+// pattern looked for while reading is found at every place it stands in the line.
 // An input that starts with 0xFF puts its bytes from the fourth on behind padding lines that
 // end near 256 KiB, 512 KiB, 768 KiB or 1 MiB (the next two bytes say which and how near;
 // bit 2 of the first of them makes them LF lines), so that the reader's buffer ends inside
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -33,23 +34,55 @@ std::string memoryFileName;
 // apart from it in many inputs.
 constexpr std::string_view kPatterns[] = {"\x8D\xE4\x8E\x73", "s\x8D"};
 
+// The lines of the last batch read that are not yet taken, in file order.
+std::deque<std::string> batchLines;
+
+// Takes a batch's lines into batchLines, checking that no plain line holds the pattern,
+// that each ends in the file's line end, and that the copies reported in its record are
+// every copy in the record.
+void takeBatch(const kuwake::services::LineBatch& batch, std::string_view pattern,
+               std::string_view lineEnd) {
+  std::string_view plain = batch.plainLines;
+  for (std::size_t k = 0; k < batch.plainCount; ++k) {
+    const std::size_t end = plain.find(lineEnd);
+    check(end != std::string_view::npos, "every plain line ends in the file's line end");
+    check(plain.substr(0, end).find(pattern) == std::string_view::npos,
+          "a plain line holds no copy of the pattern");
+    batchLines.emplace_back(plain.substr(0, end));
+    plain.remove_prefix(end + lineEnd.size());
+  }
+  check(plain.empty(), "the plain lines are whole lines");
+  if (!batch.hasRecord) return;
+  const std::string_view record = batch.record;
+  std::size_t k = 0;
+  for (std::size_t at = record.find(pattern); at != std::string_view::npos;
+       at = record.find(pattern, at + 1)) {
+    check(k < batch.copies.size() && batch.copies[k++] == at,
+          "every copy is reported, in order, where it stands");
+  }
+  check(k == batch.copies.size(), "no copy is reported that is not there");
+  batchLines.emplace_back(record);
+}
+
 // The code of the Failure that reading one line raises, 0 when it reads. Line number k is
-// read by readRecordLine when k is odd, and by readRecordViewFinding with one of the
-// patterns when it is even; then the copies it reports must be the line's.
-int readFailureCode(InputFile& file, std::string& line, std::size_t k) {
+// read by readRecordLine when k is odd, and by readBatch with one of the patterns when it
+// is even (54 at the end of the file, where a batch is empty); the lines of a batch are
+// taken one at a time before the file is read again.
+int readFailureCode(InputFile& file, std::string& line, std::size_t k, char lineEnd) {
   try {
-    if (k % 2 == 1) {
-      file.readRecordLine(line);
-      return 0;
+    if (batchLines.empty()) {
+      if (k % 2 == 1) {
+        file.readRecordLine(line);
+        return 0;
+      }
+      const std::string_view pattern = kPatterns[k / 2 % 2];
+      const kuwake::services::LineBatch batch =
+          file.readBatch(kuwake::services::LinePattern(pattern));
+      if (batch.plainCount == 0 && !batch.hasRecord) return 54;
+      takeBatch(batch, pattern, lineEnd == '\n' ? "\n" : "\r\n");
     }
-    const std::string_view pattern = kPatterns[k / 2 % 2];
-    kuwake::services::PatternCopies copies;
-    line = file.readRecordViewFinding(kuwake::services::LinePattern(pattern), copies);
-    const std::size_t first = line.find(pattern);
-    check(copies.first == first, "the offset found while reading is that of the first copy");
-    check(copies.more == (first != std::string::npos &&
-                          line.find(pattern, first + 1) != std::string::npos),
-          "another copy is reported exactly when there is one");
+    line = batchLines.front();
+    batchLines.pop_front();
   } catch (const Failure& failure) {
     return failure.code();
   }
@@ -116,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(rebuilt == (endMark ? body.substr(0, body.size() - 1) : body),
         "lines give back the file");
 
+  batchLines.clear();
   InputFile file = InputFile::openForInput(memoryFileName);
   const kuwake::services::SourceForm form = file.recogniseForm();
   check((form.lineEnd == kuwake::services::LineEnd::kLf) == (lineEnd == '\n'),
@@ -125,20 +159,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string line;
   std::size_t k = 0;
   for (const ModelLine& expected : model) {
-    check(!file.atEndOfFile(), "not at the end before the last line");
+    check(!batchLines.empty() || !file.atEndOfFile(), "not at the end before the last line");
     if (expected.text.size() > kuwake::services::kMaxLineBytes) {
-      check(readFailureCode(file, line, k) == 15, "an overlong line is error 15");
+      check(readFailureCode(file, line, k, lineEnd) == 15, "an overlong line is error 15");
       return 0;
     }
-    check(readFailureCode(file, line, k++) == 0, "a line within the limit reads");
+    check(readFailureCode(file, line, k++, lineEnd) == 0, "a line within the limit reads");
     check(line == expected.text, "the line as the model splits it");
   }
   check(file.atEndOfFile(), "at the end after the last line");
   // Only a final 0x1A left unread after a line end may still read, as one empty line.
-  int code = readFailureCode(file, line, k++);
+  int code = readFailureCode(file, line, k++, lineEnd);
   if (code == 0) {
     check(endMark && line.empty() && file.atEndOfFile(), "past the end only the 0x1A is left");
-    code = readFailureCode(file, line, k);
+    code = readFailureCode(file, line, k, lineEnd);
   }
   check(code == 54, "reading past the end is error 54");
   return 0;

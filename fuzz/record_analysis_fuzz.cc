@@ -15,7 +15,6 @@
 #include "ward/city_words.h"
 #include "ward/conversion_table.h"
 #include "ward/record_analysis.h"
-#include "ward/record_edits.h"
 #include "ward/split_town_rules.h"
 #include "ward/town_variants.h"
 #include "ward/ward_names.h"
@@ -102,19 +101,16 @@ std::optional<Edit> editOfCall(const std::string& before, const std::string& aft
   return Edit{offset, 0};
 }
 
-// The edits learnt by watching the occurrence loop make the converted record out of the
-// source: in order, apart, each beginning and ending between two characters of the source
-// (as a UTF-8 record's view needs them).
+// The edits that the occurrence loop reports against the source make the converted record
+// out of it: in order, apart, each beginning and ending between two characters of the
+// source (as a UTF-8 record's view needs them).
 void checkReportedEdits(const std::string& source, const std::string& converted,
                         bool recordConverted) {
-  ward::RecordEdits watcher;
-  watcher.start(source.size());
-  std::string record = source;
-  check(analysis.convertRecord(record, kuwake::services::findCopies(record, ward::kCity),
-                               &watcher) == recordConverted &&
-            record == converted,
-        "watching the analysis changes nothing of the conversion");
-  const std::vector<kuwake::services::TextEdit>& reported = watcher.edits();
+  std::vector<kuwake::services::TextEdit> reported;
+  std::vector<std::size_t> cities;
+  kuwake::services::findCopies(source, ward::kCity, cities);
+  check(analysis.convertRecord(source, cities, reported) == recordConverted,
+        "the occurrence loop converts as the visits one by one do");
   std::vector<bool> boundary(source.size() + 1, false);
   for (std::size_t k = 0; k < source.size(); k += kuwake::services::characterLength(source, k)) {
     boundary[k] = true;
@@ -127,7 +123,7 @@ void checkReportedEdits(const std::string& source, const std::string& converted,
           "reported edits are in order and apart");
     check(boundary[edit.offset] && boundary[edit.offset + edit.removed],
           "a reported edit begins and ends between characters");
-    edited += source.substr(kept, edit.offset - kept) + edit.inserted;
+    edited.append(source, kept, edit.offset - kept).append(edit.inserted);
     kept = edit.offset + edit.removed;
   }
   edited += source.substr(kept);
@@ -157,7 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string before = record;
     const bool convertedBefore = recordConverted;
-    const std::size_t resume = analysis.analyse(record, city, recordConverted);
+    std::vector<kuwake::services::TextEdit> callEdits;
+    std::size_t resume = analysis.analyse(record, city, callEdits);
+    // The change made to the record before the next search, as the record loop reads.
+    record = kuwake::services::editedText(before, callEdits);
+    resume += record.size() - before.size();
+    recordConverted = recordConverted || !callEdits.empty();
     check(resume >= city, "resume is never before the occurrence");
     const std::optional<Edit> edit = editOfCall(before, record, city, resume);
     check(recordConverted == (convertedBefore || edit.has_value()),

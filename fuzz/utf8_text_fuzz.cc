@@ -13,6 +13,7 @@
 #include "fuzz_support.h"
 #include "services/text/byte_text.h"
 #include "services/text/source_form.h"
+#include "services/text/text_edit.h"
 #include "services/text/utf8_record.h"
 #include "services/text/utf8_sequence.h"
 #include "services/text/utf8_validator.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   services::Utf8Record record;
   record.assign(text);
-  const std::string& cp932 = record.cp932();
+  const std::string_view cp932 = record.cp932();
   std::vector<std::size_t> boundaries{0};
   for (std::size_t k = 0; k < cp932.size();) {
     k += services::characterLength(cp932, k);
@@ -71,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string mark = "\x81\x9A";  // a star, U+2605 in UTF-8
   std::vector<services::TextEdit> edits;
   for (const std::size_t boundary : boundaries) edits.push_back({boundary, 0, mark});
-  std::string marked;
-  record.appendEdited(marked, edits);
+  std::vector<services::TextEdit> taken;
+  record.takeOver(edits, taken);
+  const std::string marked = services::editedText(text, taken);
   std::string expected = "\xE2\x98\x85";
   std::size_t offset = 0;
   for (const std::size_t length : characters) {

@@ -55,56 +55,38 @@ bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   const OutputNames names = outputNamesFor(sourceName);
   LocationStep step(Location::kOpenSource);
   services::InputFile source = services::InputFile::openForInput(sourceName);
-  const services::SourceForm form = source.recogniseForm();
+  services::SourceForm form =
+      source.recogniseForm(services::InputFile::FormCheck::kWhileReading);
   if (form.encoding == services::TextEncoding::kUtf16) {
     refuse(sourceName);
     return false;
   }
-  // The outputs take the source's form, so that what opened the source opens them too; the
-  // classic form always closes with 0x1A.
-  const services::OutputForm outputForm{
-      form.byteOrderMark ? services::kUtf8ByteOrderMark : std::string_view(), form.lineEnd,
-      form.isClassic() || source.endsWithMark()};
-  step.moveTo(Location::kPrepareConvertedFile);
-  services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
-  step.moveTo(Location::kPrepareRejectFile);
-  services::OutputFile rejected = services::OutputFile::replace(names.rejected, outputForm);
-
-  showStart(sourceName, form);
-  step.moveTo(Location::kRecordLoop);
-  std::uint64_t recordsToDot = kRecordsPerDot;
+  const RunCounters countersBefore = counters;
   bool anyRejected = false;
-  RecordConversion conversion(analysis_, form.encoding);
-  while (!source.atEndOfFile()) {
-    services::checkSignals();
-    services::PatternCopies cities;
-    const std::string_view line = source.readRecordViewFinding(conversion.city(), cities);
-    if (--recordsToDot == 0) {
-      console_.printProgress(".");
-      recordsToDot = kRecordsPerDot;
-    }
-
-    const std::optional<bool> recordConverted = conversion.convert(line, cities);
-    if (!recordConverted) {
-      // A record that names no 堺市 goes to the copy straight from the read buffer.
-      converted.writeLine(line);
-      ++counters.total;
-      continue;
-    }
-    converted.writeLine(conversion.output());
-    ++counters.total;
-    if (*recordConverted) {
-      ++counters.converted;
+  for (bool restarted = false;; restarted = true) {
+    RunOutputs outputs = openOutputs(names, form, source, step);
+    if (restarted) {
+      console_.printLine("");
+      console_.printLine(restartNotice(form));
+      console_.print(std::string(sourceName) + " 変換中");
     } else {
-      rejected.writeLine(conversion.output());
-      anyRejected = true;
-      ++counters.notConverted;
+      showStart(sourceName, form);
     }
+    step.moveTo(Location::kRecordLoop);
+    anyRejected = convertRecords(source, form.encoding, outputs, counters);
+    if (!source.formFailed()) {
+      step.moveTo(Location::kCloseRunFiles);
+      outputs.rejected.close();
+      outputs.converted.close();
+      break;
+    }
+    // The start of the file passed for UTF-8, a later part does not: it is CP932, and its
+    // outputs are made again from its start.
+    outputs.rejected.close();
+    outputs.converted.close();
+    counters = countersBefore;
+    form = source.restartAsCp932(form);
   }
-
-  step.moveTo(Location::kCloseRunFiles);
-  rejected.close();
-  converted.close();
   step.moveTo(Location::kReportBlock);
   writeReportBlock(report, sourceName, counters);
 
@@ -115,6 +97,62 @@ bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   }
   console_.flush();
   return true;
+}
+
+ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
+                                                     const services::SourceForm& form,
+                                                     const services::InputFile& source,
+                                                     LocationStep& step) {
+  // The outputs take the source's form, so that what opened the source opens them too; the
+  // classic form always closes with 0x1A.
+  const services::OutputForm outputForm{
+      form.byteOrderMark ? services::kUtf8ByteOrderMark : std::string_view(), form.lineEnd,
+      form.isClassic() || source.endsWithMark()};
+  step.moveTo(Location::kPrepareConvertedFile);
+  services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
+  step.moveTo(Location::kPrepareRejectFile);
+  services::OutputFile rejected = services::OutputFile::replace(names.rejected, outputForm);
+  return {std::move(converted), std::move(rejected)};
+}
+
+bool ConversionRun::convertRecords(services::InputFile& source, services::TextEncoding encoding,
+                                   RunOutputs& outputs, RunCounters& counters) {
+  RecordConversion conversion(analysis_, encoding);
+  const bool checkForm = encoding == services::TextEncoding::kUtf8;
+  std::uint64_t recordsToDot = kRecordsPerDot;
+  bool anyRejected = false;
+  for (;;) {
+    services::checkSignals();
+    const services::LineBatch batch = source.readBatch(conversion.marks());
+    std::uint64_t records = batch.plainCount + (batch.hasRecord ? 1 : 0);
+    if (records == 0) break;
+    // One dot after every 20th record of the file.
+    for (; records >= recordsToDot; recordsToDot = kRecordsPerDot) {
+      console_.printProgress(".");
+      records -= recordsToDot;
+    }
+    recordsToDot -= records;
+    // Lines that name no 堺市 go to the copy straight from the read buffer.
+    if (batch.plainCount != 0) outputs.converted.writeLines(batch.plainLines);
+    counters.total += batch.plainCount;
+    if (!batch.hasRecord) continue;
+
+    ++counters.total;
+    const std::optional<bool> recordConverted = conversion.convert(batch.record, batch.copies);
+    if (recordConverted && *recordConverted) {
+      outputs.converted.writeLine(batch.record, conversion.edits());
+      ++counters.converted;
+    } else {
+      outputs.converted.writeLine(batch.record);
+      if (recordConverted) {
+        outputs.rejected.writeLine(batch.record);
+        anyRejected = true;
+        ++counters.notConverted;
+      }
+    }
+    if (checkForm && source.formFailed()) break;
+  }
+  return anyRejected;
 }
 
 }  // namespace kuwake::run

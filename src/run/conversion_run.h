@@ -7,9 +7,11 @@
 
 #include <string_view>
 
+#include "run/output_names.h"
 #include "run/run_counters.h"
 #include "services/console/console.h"
 #include "services/files/text_file.h"
+#include "services/location.h"
 #include "ward/record_analysis.h"
 
 namespace kuwake::run {
@@ -28,8 +30,23 @@ class ConversionRun {
  private:
   // Out of line, as the steps around the record loop are: the loop is where the time goes,
   // and the compiler builds it best when the function around it is small.
+  struct RunOutputs {
+    services::OutputFile converted;
+    services::OutputFile rejected;
+  };
+
   [[gnu::noinline]] void refuse(std::string_view sourceName);
   [[gnu::noinline]] void showStart(std::string_view sourceName, const services::SourceForm& form);
+  // Replaces the two outputs with new files of the source's form.
+  [[nodiscard]] static RunOutputs openOutputs(const OutputNames& names,
+                                              const services::SourceForm& form,
+                                              const services::InputFile& source,
+                                              services::LocationStep& step);
+  // The record loop: converts the source's records into the outputs until its end, or
+  // until the source shows that it is not in the encoding it was taken for; whether any
+  // record went to the reject file.
+  bool convertRecords(services::InputFile& source, services::TextEncoding encoding,
+                      RunOutputs& outputs, RunCounters& counters);
 
   services::Console& console_;
   services::Console& refusals_;

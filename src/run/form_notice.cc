@@ -10,6 +10,12 @@ std::optional<std::string> formNotice(const services::SourceForm& form) {
   return notice + "として変換します";
 }
 
+std::string restartNotice(const services::SourceForm& form) {
+  return std::string("途中に UTF-8 でないバイトがあったので、最初から Shift_JIS") +
+         (form.lineEnd == services::LineEnd::kLf ? "・LF 改行" : "・CR LF 改行") +
+         "として変換し直します";
+}
+
 std::string utf16Refusal(std::string_view sourceName) {
   return std::string(sourceName) +
          " は UTF-16 のファイルなので変換しません。UTF-8 か Shift_JIS で保存し直してください。";

@@ -15,6 +15,10 @@ namespace kuwake::run {
 // REQUIRES: form.encoding is not UTF-16.
 [[nodiscard]] std::optional<std::string> formNotice(const services::SourceForm& form);
 
+// The line shown when a source taken for UTF-8 by its start turns out not to be UTF-8 further
+// on, and is converted again from its start in form, its CP932 form.
+[[nodiscard]] std::string restartNotice(const services::SourceForm& form);
+
 // The line that tells why a UTF-16 source is left alone, with what to do instead.
 [[nodiscard]] std::string utf16Refusal(std::string_view sourceName);
 

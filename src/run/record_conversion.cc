@@ -11,48 +11,48 @@ constexpr std::string_view kUtf8City = "\xE5\xA0\xBA\xE5\xB8\x82";  // 堺市
 // may therefore name 堺市 as CP932 sees it, and is seen so.
 constexpr std::string_view kUtf8CityAcrossCharacters = "\xE8\x8A\xAC" "s";
 
+bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Where to begin seeing a UTF-8 record as CP932 so that the view holds every 堺市 that the
+// view of the whole record holds: at the start of the character before the first mark,
+// which 芬s needs. Every byte that is not a continuation byte begins a character of the
+// view, and so does one that follows three continuation bytes, which no sequence holds.
+std::size_t viewStart(std::string_view record, std::size_t firstMark) {
+  if (firstMark == 0) return 0;
+  std::size_t start = firstMark - 1;
+  while (start > 0 && firstMark - start < 4 && isContinuationByte(record[start])) --start;
+  return isContinuationByte(record[start]) && start > 0 ? firstMark - 1 : start;
+}
+
 }  // namespace
 
 RecordConversion::RecordConversion(const ward::RecordAnalysis& analysis,
                                    services::TextEncoding encoding)
     : analysis_(analysis),
       utf8_(encoding == services::TextEncoding::kUtf8),
-      city_(utf8_ ? kUtf8City : ward::kCity) {}
+      marks_(utf8_ ? services::LinePattern(kUtf8City, kUtf8CityAcrossCharacters)
+                   : services::LinePattern(ward::kCity)) {}
 
-std::optional<bool> RecordConversion::convert(std::string_view record,
-                                              services::PatternCopies cities) {
-  std::string_view cp932 = record;
-  ward::AnalysisWatcher* watcher = nullptr;
-  if (utf8_) {
-    cp932 = seeAsCp932(record, cities);
-    watcher = &edits_;
+std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
+                                                  std::span<const std::size_t> marks) {
+  const std::size_t start = viewStart(record, marks.front());
+  cp932Part_.assign(record.substr(start));
+  const std::string_view cp932 = cp932Part_.cp932();
+  // Each 堺市 of the view stands at a mark of its own: with one mark there is one at most.
+  if (marks.size() == 1) {
+    const std::size_t city = services::findOffset(cp932, ward::kCity);
+    cp932Cities_.assign(city == services::kNotFound ? 0 : 1, city);
+  } else {
+    services::findCopies(cp932, ward::kCity, cp932Cities_);
   }
-  if (cities.first == services::kNotFound) return std::nullopt;
-  record_.assign(cp932);
-  // One call for both encodings: the compiler then builds the CP932 path as if it were alone.
-  const bool converted = analysis_.convertRecord(record_, cities, watcher);
-  output_ = record_;  // taken after the analysis, which may have moved the record's bytes
-  if (utf8_) output_ = takeEditsOver(record, converted);
-  return converted;
-}
-
-std::string_view RecordConversion::seeAsCp932(std::string_view record,
-                                              services::PatternCopies& cities) {
-  if (cities.first == services::kNotFound &&
-      services::findOffset(record, kUtf8CityAcrossCharacters) == services::kNotFound) {
-    return record;
+  if (cp932Cities_.empty()) return std::nullopt;
+  if (!analysis_.convertRecord(cp932, cp932Cities_, cp932Edits_)) {
+    edits_.clear();
+    return false;
   }
-  utf8Record_.assign(record);
-  cities = services::findCopies(utf8Record_.cp932(), ward::kCity);
-  edits_.start(utf8Record_.cp932().size());
-  return utf8Record_.cp932();
-}
-
-std::string_view RecordConversion::takeEditsOver(std::string_view record, bool converted) {
-  if (!converted) return record;
-  edited_.clear();
-  utf8Record_.appendEdited(edited_, edits_.edits());
-  return edited_;
+  cp932Part_.takeOver(cp932Edits_, edits_);
+  for (services::TextEdit& edit : edits_) edit.offset += start;
+  return true;
 }
 
 }  // namespace kuwake::run

@@ -1,7 +1,5 @@
 #include "ward/record_analysis.h"
 
-#include <string_view>
-
 #include "services/text/byte_text.h"
 #include "ward/address_characters.h"
 #include "ward/city_words.h"
@@ -13,31 +11,31 @@ RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules&
                                const ConversionTable& conversionTable)
     : tables_{wardNames, splitTownRules, conversionTable} {}
 
-bool RecordAnalysis::convertRecord(std::string& record, services::PatternCopies cities,
-                                   AnalysisWatcher* watcher) const {
-  bool recordConverted = false;
-  if (cities.first == services::kNotFound) return false;
-  for (std::size_t cityOffset = cities.first;;) {
-    if (watcher != nullptr) watcher->beforeAnalysis(record);
-    const std::size_t resumeOffset = analyse(record, cityOffset, recordConverted);
-    if (watcher != nullptr) watcher->afterAnalysis(record, cityOffset);
-    // The analysis changes nothing from resumeOffset on, where the record goes on as given:
-    // a record that names 堺市 once has no more to find.
-    if (!cities.more) break;
-    cityOffset = services::findOffset(record, kCity, resumeOffset);
-    if (cityOffset == services::kNotFound) break;
+bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
+                                   std::vector<services::TextEdit>& edits) const {
+  edits.clear();
+  // The search from resumeOffset on finds what the record as read holds there: a change
+  // lies before the offset its analysis resumes from.
+  std::size_t resumeOffset = 0;
+  for (const std::size_t cityOffset : cities) {
+    if (cityOffset >= resumeOffset) resumeOffset = analyse(record, cityOffset, edits);
   }
-  return recordConverted;
+  return !edits.empty();
 }
 
 bool RecordAnalysis::convertRecord(std::string& record) const {
-  return convertRecord(record, services::findCopies(record, kCity));
+  std::vector<services::TextEdit> edits;
+  std::vector<std::size_t> cities;
+  services::findCopies(record, kCity, cities);
+  const bool converted = convertRecord(record, cities, edits);
+  record = services::editedText(record, edits);
+  return converted;
 }
 
-std::size_t RecordAnalysis::analyse(std::string& record, std::size_t cityOffset,
-                                    bool& recordConverted) const {
+std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOffset,
+                                    std::vector<services::TextEdit>& edits) const {
   std::size_t afterOffset = cityOffset + kCity.size();
-  std::string_view remainder = std::string_view(record).substr(afterOffset);
+  std::string_view remainder = record.substr(afterOffset);
   // The separators stay in the record; they are only stepped over.
   while (!remainder.empty() && isSeparator(remainder.front())) {
     remainder.remove_prefix(1);
@@ -46,13 +44,14 @@ std::size_t RecordAnalysis::analyse(std::string& record, std::size_t cityOffset,
 
   if (wardPresentIn(remainder)) return afterOffset;
 
-  if (services::leftBytes(remainder, kMiharaTown.size()) == kMiharaTown) {
-    services::overwriteBytes(record, afterOffset, kMiharaWard.size(), kMiharaWard);
-    recordConverted = true;
+  // The first byte rules out nearly every town without a call to compare the rest.
+  if (remainder.front() == kMiharaTown.front() &&
+      services::leftBytes(remainder, kMiharaTown.size()) == kMiharaTown) {
+    edits.push_back({afterOffset, kMiharaTown.size(), kMiharaWard});
     return afterOffset + kMiharaWard.size();
   }
 
-  return assignWard(tables_, record, cityOffset, remainder, recordConverted);
+  return assignWard(tables_, cityOffset, remainder, edits);
 }
 
 }  // namespace kuwake::ward

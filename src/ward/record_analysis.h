@@ -1,13 +1,19 @@
 // RecordAnalysis: what becomes of a record's occurrences of 堺市, one after another. A ward
-// already behind one is left alone, a following 美原町 becomes 美原区 in place, and anything
-// else goes to town lookup. Keeps no state between calls and never allocates unless it
-// inserts a ward.
+// already behind one is left alone, a following 美原町 becomes 美原区, and anything else goes
+// to town lookup. The analysis reports its changes as edits counted in the record as it
+// was read, and never changes or copies the record itself, so that a converted record can
+// be written straight from the read buffer as its pieces and the wards between them.
+// Keeps no state between calls.
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "services/text/byte_text.h"
+#include "services/text/text_edit.h"
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"
 #include "ward/town_lookup.h"
@@ -15,36 +21,28 @@
 
 namespace kuwake::ward {
 
-// Looks on while convertRecord analyses a record: told right before and right after each
-// analysis of a 堺市. The run over UTF-8 learns so what changed where.
-class AnalysisWatcher {
- public:
-  virtual void beforeAnalysis(const std::string& record) = 0;
-  virtual void afterAnalysis(const std::string& record, std::size_t cityOffset) = 0;
-
- protected:
-  ~AnalysisWatcher() = default;
-};
-
 class RecordAnalysis {
  public:
   // The tables must outlive the analysis.
   RecordAnalysis(const WardNames& wardNames, const SplitTownRules& splitTownRules,
                  const ConversionTable& conversionTable);
 
-  // Converts every 堺市 of record in place, each searched from where the analysis of the one
-  // before resumes; whether any was converted. cities: where 堺市 stands in the record as
-  // given (the line reader finds it while it reads the line). A watcher, when given, is
-  // told of every analysis.
-  [[nodiscard]] bool convertRecord(std::string& record, services::PatternCopies cities,
-                                   AnalysisWatcher* watcher = nullptr) const;
+  // Analyses every 堺市 of record, each the first at or after where the analysis of the one
+  // before resumes, and puts into edits (emptied first) the changes that convert it, in
+  // order; whether any occurrence was converted, that is, whether there is an edit.
+  // cities: the offset of every 堺市 in the record, in order (the line reader finds them
+  // while it reads the line). The record is never changed, so they hold throughout.
+  [[nodiscard]] bool convertRecord(std::string_view record, std::span<const std::size_t> cities,
+                                   std::vector<services::TextEdit>& edits) const;
+  // The same, the edits made to record.
   [[nodiscard]] bool convertRecord(std::string& record) const;
 
-  // Analyses the 堺市 at cityOffset of record; may edit record in place and set
-  // recordConverted (never clears it). Returns the offset from which the search for the
-  // next 堺市 starts, never below cityOffset; nothing from there on is changed.
-  [[nodiscard]] std::size_t analyse(std::string& record, std::size_t cityOffset,
-                                    bool& recordConverted) const;
+  // Analyses the 堺市 at cityOffset of record and appends its change to edits, when it is
+  // converted: the ward inserted right after the 堺市, or 美原町 replaced by 美原区. Returns
+  // the offset from which the search for the next 堺市 starts, never below cityOffset; the
+  // change lies before it, so the record from there on is the same with the change made.
+  [[nodiscard]] std::size_t analyse(std::string_view record, std::size_t cityOffset,
+                                    std::vector<services::TextEdit>& edits) const;
 
  private:
   WardTables tables_;

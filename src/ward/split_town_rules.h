@@ -3,6 +3,7 @@
 // ward. The first matching row decides; nothing here changes a record.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,9 @@ class SplitTownRules {
 
   std::span<const SplitTownRule> rows_;
   std::vector<TownRows> towns_;
+  // One bit for each pair of first two bytes that a town with rows begins with: nearly
+  // every town begins otherwise and so needs no comparison at all.
+  std::array<std::uint64_t, 65536 / 64> firstPairs_{};
 };
 
 // The 28 built-in rows and the end row, data fixed when the program is built.

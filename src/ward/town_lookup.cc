@@ -11,9 +11,10 @@ namespace kuwake::ward {
 namespace {
 
 // What a byte at the start of a character says about the town name it stands in.
-enum class TownByte : unsigned char { kOneByteCharacter, kLeadByte, kEnd };
+enum class TownByte : unsigned char { kOneByteCharacter, kLeadByte, kDigitLeadByte, kEnd };
 
-// Separators and half-width digits end the name; a lead byte begins a two-byte character.
+// Separators and half-width digits end the name; a lead byte begins a two-byte character,
+// and 0x82 may begin a full-width digit.
 constexpr std::array<TownByte, 256> kTownBytes = [] {
   std::array<TownByte, 256> bytes{};
   for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
@@ -22,6 +23,7 @@ constexpr std::array<TownByte, 256> kTownBytes = [] {
       bytes[byte] = TownByte::kEnd;
     }
   }
+  bytes[0x82] = TownByte::kDigitLeadByte;
   return bytes;
 }();
 
@@ -29,17 +31,25 @@ constexpr std::array<TownByte, 256> kTownBytes = [] {
 
 std::string_view cutTownName(std::string_view remainder) {
   // The digit and separator tests of digitAt and isSeparator, one table look per character.
+  const std::size_t size = remainder.size();
   std::size_t offset = 0;
-  while (offset < remainder.size()) {
+  while (offset < size) {
     const TownByte kind = kTownBytes[static_cast<unsigned char>(remainder[offset])];
-    if (kind == TownByte::kEnd) break;
-    if (kind == TownByte::kLeadByte && offset + 1 < remainder.size()) {
-      // Full-width digits are the lead byte 0x82 with one of ten trail bytes.
-      if (remainder[offset] == '\x82' && digitAt(remainder, offset)) break;
-      offset += 2;
-    } else {
-      ++offset;  // a one-byte character, or a lead byte with nothing after it
+    if (kind == TownByte::kOneByteCharacter) {
+      ++offset;
+      continue;
     }
+    if (kind == TownByte::kEnd) break;
+    if (offset + 1 == size) {
+      ++offset;  // a lead byte with nothing after it counts alone
+      break;
+    }
+    // Full-width digits are the lead byte 0x82 with a trail byte from 0x4F to 0x58.
+    if (kind == TownByte::kDigitLeadByte &&
+        static_cast<unsigned char>(remainder[offset + 1] - 0x4F) <= 0x58 - 0x4F) {
+      break;
+    }
+    offset += 2;
   }
   return remainder.substr(0, offset);
 }
@@ -51,21 +61,16 @@ std::optional<std::string_view> findTableWard(const WardTables& tables,
   return tables.wardNames.wardName(tables.conversionTable.entry(*entry).wardNumber);
 }
 
-std::size_t insertWard(std::string& record, std::size_t cityOffset, std::string_view wardName) {
-  const std::size_t wardOffset = cityOffset + kCity.size();
-  record.insert(wardOffset, wardName);
-  return wardOffset + wardName.size();
-}
-
-std::size_t assignWard(const WardTables& tables, std::string& record, std::size_t cityOffset,
-                       std::string_view remainder, bool& recordConverted) {
+std::size_t assignWard(const WardTables& tables, std::size_t cityOffset,
+                       std::string_view remainder, std::vector<services::TextEdit>& edits) {
   const std::string_view townName = cutTownName(remainder);
   std::optional<std::string_view> wardName =
       findSplitTownWard(tables.splitTownRules, townName, remainder);
   if (!wardName) wardName = findTableWard(tables, townName);
   if (!wardName) return cityOffset + std::max<std::size_t>(townName.size(), 1);
-  recordConverted = true;
-  return insertWard(record, cityOffset, *wardName);
+  const std::size_t wardOffset = cityOffset + kCity.size();
+  edits.push_back({wardOffset, 0, *wardName});
+  return wardOffset;
 }
 
 }  // namespace kuwake::ward

@@ -1,12 +1,15 @@
 // Town lookup for one occurrence of 堺市 that no ward follows yet: cuts the town name from
-// the text after it, asks the split-town rules and then the conversion table, and inserts
-// the ward found directly after 堺市. Places in the record are 0-based byte offsets.
+// the text after it, asks the split-town rules and then the conversion table, and reports
+// the ward found as an insertion directly after 堺市. Places in the record are 0-based
+// byte offsets.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <vector>
+
+#include "services/text/text_edit.h"
 
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"
@@ -30,18 +33,15 @@ struct WardTables {
 [[nodiscard]] std::optional<std::string_view> findTableWard(const WardTables& tables,
                                                             std::string_view townName);
 
-// Inserts wardName right after the 堺市 at cityOffset; returns the offset just past the ward.
-[[nodiscard]] std::size_t insertWard(std::string& record, std::size_t cityOffset,
-                                     std::string_view wardName);
-
-// Decides and inserts the ward for the 堺市 at cityOffset. remainder is the text after it
-// and its separators, not empty and not beginning with a separator; it may look into
-// record, as it is not read once the ward is inserted. Sets recordConverted only when it
-// inserts. Returns the offset from which the next search starts, never below cityOffset:
-// behind the ward inserted; else cityOffset plus the town name's length (one for an empty
-// name), which may fall short of the town's end, so that a 堺市 within it is still found.
-[[nodiscard]] std::size_t assignWard(const WardTables& tables, std::string& record,
-                                     std::size_t cityOffset, std::string_view remainder,
-                                     bool& recordConverted);
+// Decides the ward for the 堺市 at cityOffset of a record, and appends its insertion right
+// after the 堺市 to edits; appends nothing when no ward is found. remainder is the record
+// after the 堺市 and its separators, not empty and not beginning with a separator. Returns
+// the offset from which the next search starts, never below cityOffset: right behind the
+// 堺市 when a ward goes in (so that the inserted ward is never searched); else cityOffset
+// plus the town name's length (one for an empty name), which may fall short of the town's
+// end, so that a 堺市 within it is still found.
+[[nodiscard]] std::size_t assignWard(const WardTables& tables, std::size_t cityOffset,
+                                     std::string_view remainder,
+                                     std::vector<services::TextEdit>& edits);
 
 }  // namespace kuwake::ward

@@ -116,6 +116,35 @@ TEST(RunFaults, SignalsDuringARunKeepWholeRecords) {
   }
 }
 
+// A big UTF-8 file without a byte-order mark whose start shows nothing but ASCII: telling
+// its form takes reading it all (here 32 GiB of NULs, sparse, then é), which takes many
+// seconds. SIGTERM meanwhile ends the program at once, with nothing begun or reported as
+// done: no outputs, a report of the closing 0x1A alone.
+TEST(RunFaults, SigtermWhileTheFormIsToldEndsPromptly) {
+  KuwakeFolder folder;
+  {
+    std::ofstream big(folder / "big.csv", std::ios::binary);
+    big.seekp(std::streamoff{32} << 30);
+    big << "\xC3\xA9\r\n";
+    ASSERT_TRUE(big.good());
+  }
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.waitFor("[9]ファイル名一覧ファイル "));
+  session.type("1\r");
+  ASSERT_TRUE(session.waitFor("変換元ファイル名="));
+  session.type("big.csv\r");
+  ASSERT_TRUE(session.waitFor("big.csv\r\n"));  // the name, echoed
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(session.screen().find("変換中"), std::string::npos) << "the form was told already";
+  session.sendSignal(SIGTERM);
+  // Reading on to the end would take many times as long.
+  EXPECT_EQ(session.waitForExit(std::chrono::seconds(8)), 143);
+  EXPECT_EQ(session.screen().find("変換中"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder / "big_NEW.csv"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "big_x.csv"));
+  EXPECT_EQ(singleReportBytes(folder.path()), "\x1A");
+}
+
 TEST(RunFaults, AFolderThatMayNotBeWrittenIsError75) {
   const struct {
     const char* what;

@@ -1,8 +1,9 @@
 // The fast paths of the record loop against a plain reading of their rules, over many
 // generated texts: the byte search, which tests sixteen offsets at a time for the
 // pattern's first and last bytes; the present-ward test, which rules out most remainders
-// by their first two bytes; the town cut, which classes bytes by a table; and the
-// split-town rules, which look only at the rows of the town they are asked about.
+// by their first two bytes; the town cut, which classes bytes by a table; the
+// split-town rules, which look only at the rows of the town they are asked about; and the
+// conversion of a UTF-8 record, which sees it as CP932 only from before its first mark.
 #include <cstddef>
 #include <optional>
 #include <random>
@@ -12,8 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "run/record_conversion.h"
 #include "services/text/byte_text.h"
+#include "services/text/text_edit.h"
+#include "services/text/utf8_record.h"
 #include "support/cp932.h"
+#include "ward/conversion_table.h"
+#include "ward/record_analysis.h"
+#include "ward/ward_names.h"
 #include "ward/address_characters.h"
 #include "ward/city_words.h"
 #include "ward/present_ward.h"
@@ -152,6 +159,53 @@ TEST(FastPaths, SplitTownRulesAgreeWithTryingEveryRow) {
     EXPECT_EQ(ward::findSplitTownWard(rules, townName, remainder),
               plainSplitTownWard(rules, townName, remainder))
         << "round " << round;
+  }
+}
+
+// The record seen as CP932 whole, converted there, the edits taken over: what the UTF-8
+// conversion did before it looked only at the part from before the first mark.
+std::optional<std::string> plainUtf8Conversion(const ward::RecordAnalysis& analysis,
+                                               const std::string& record) {
+  services::Utf8Record whole;
+  whole.assign(record);
+  std::vector<std::size_t> cities;
+  services::findCopies(whole.cp932(), ward::kCity, cities);
+  if (cities.empty()) return std::nullopt;
+  std::vector<services::TextEdit> edits;
+  if (!analysis.convertRecord(whole.cp932(), cities, edits)) return record;
+  std::vector<services::TextEdit> taken;
+  whole.takeOver(edits, taken);
+  return services::editedText(record, taken);
+}
+
+// Records of 堺市 in UTF-8, 芬s behind characters whose CP932 ends in 0x8D (ロ, ｍ) and
+// behind others, bytes that are not UTF-8, characters outside CP932 and towns.
+TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
+  const ward::ConversionTable table = [] {
+    ward::ConversionTable t;
+    t.addLine(";");
+    t.addLine(cp932("三原台"));
+    t.addLine(";");
+    t.addLine(cp932("鳳東町"));
+    t.addLine(cp932("s三原台"));
+    return t;
+  }();
+  const ward::SplitTownRules rules = ward::builtInSplitTownRules();
+  const ward::RecordAnalysis analysis(ward::kWardNames, rules, table);
+  run::RecordConversion conversion(analysis, services::TextEncoding::kUtf8);
+  const std::vector<std::string> pieces = {
+      "堺市", "芬s", "ロ", "ｍ", "芬", "s", "三原台", "鳳東町", "美原町", "北区", "2-11-7", "1",
+      " ", ",", "\x80", "\xE5\xA0", "\xBA", "😀", "〜", "a", "東京都"};
+  std::mt19937 random(17);
+  std::vector<std::size_t> marks;
+  for (int round = 0; round < 20000; ++round) {
+    std::string record;
+    for (std::size_t k = random() % 10; k > 0; --k) record += pieces[random() % pieces.size()];
+    services::findCopies(record, conversion.marks(), marks);
+    const std::optional<bool> converted = conversion.convert(record, marks);
+    std::optional<std::string> fast;
+    if (converted) fast = *converted ? services::editedText(record, conversion.edits()) : record;
+    EXPECT_EQ(fast, plainUtf8Conversion(analysis, record)) << "round " << round;
   }
 }
 

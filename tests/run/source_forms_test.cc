@@ -172,6 +172,31 @@ TEST(SourceForms, SmallAndBorderlineFiles) {
   }
 }
 
+// A file without a byte-order mark whose first 256 KiB and more are UTF-8, and whose last
+// line is not: it is CP932, so its UTF-8 堺市 are no 堺市 and its CP932 one is converted,
+// with the outputs and the counts of CP932; the console says that it starts over.
+TEST(SourceForms, AUtf8StartThatBreaksLaterIsConvertedAgainAsCp932) {
+  constexpr int kUtf8Lines = 30000;
+  std::string source;
+  for (int i = 0; i < kUtf8Lines; ++i) source += "堺市鳳東町3\r\n";
+  const std::string utf8Part = source;
+  source += cp932("堺市鳳東町3") + "\r\n";
+  const Outcome outcome = convertInFolder(source, cp932(std::string(kSmallTable)));
+  EXPECT_EQ(outcome.result.exitStatus, 0);
+  EXPECT_EQ(outcome.converted, utf8Part + cp932("堺市西区鳳東町3") + "\r\n\x1A");
+  EXPECT_EQ(outcome.rejected, "\x1A");
+  const std::string& console = outcome.result.output;
+  EXPECT_TRUE(console.starts_with(kModePrompt + "変換元ファイル名=" +
+                                  "UTF-8・CR LF 改行として変換します\n住所録.csv 変換中"));
+  EXPECT_TRUE(console.ends_with(
+      "\n途中に UTF-8 でないバイトがあったので、最初から Shift_JIS・CR LF 改行として変換し直します\n"
+      "住所録.csv 変換中" + std::string((kUtf8Lines + 1) / 20, '.') + "\n" + kClosing))
+      << console.substr(console.size() - 300);
+  EXPECT_NE(outcome.report.find(cp932("データ総数  30001 \r\n変換データ  1 \r\n"
+                                      "変換できなかったデータ  0 \r\n")),
+            std::string::npos);
+}
+
 void removeReports(const KuwakeFolder& folder) {
   for (const std::filesystem::path& report : reportFilesIn(folder.path())) {
     std::filesystem::remove(report);

@@ -139,7 +139,13 @@ std::optional<std::size_t> linearFirstEntry(const ConversionTable& table,
 TEST(ConversionTable, IndexAgreesWithReadingTheEntriesInOrder) {
   const std::vector<std::string> towns = {cp932("三原台"), cp932("北之町"), cp932("北ノ町"),
                                           "a",             "a ",            "",
-                                          cp932("町"),     "\x83",          "\x83\x96"};
+                                          cp932("町"),     "\x83",          "\x83\x96",
+                                          // Of every length the look-up reads by words,
+                                          // differing in one middle byte only.
+                                          "abXde", "abYde", "abcXefg", "abcYefg",
+                                          "abcdXfghi", "abcdYfghi", "abcdefXhijklm",
+                                          "abcdefYhijklm", "abcdefghijklmnoXqrstu",
+                                          "abcdefghijklmnoYqrstu"};
   std::mt19937 random(20240601);
   auto pick = [&](std::size_t size) {
     return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);

@@ -117,16 +117,10 @@ std::string hex(std::string_view bytes) {
 }
 
 // One change a call made: a ward inserted, or 美原町 turned into 美原区, at a 0-based offset.
-struct Edit {
-  bool insertion;
-  std::size_t offset;
-  std::size_t length;
-};
-
 // Random records of city names, wards, towns, separators, digits and stray bytes, analysed
-// occurrence by occurrence. Every call must leave the record as
-// it was, insert one ward name right after its 堺市, or turn one 美原町 into 美原区; the
-// loop must end; and undoing the changes must give the source record back.
+// occurrence by occurrence. Every call must leave the record as it was, insert one ward
+// name right after its 堺市, or turn one 美原町 into 美原区; the loop must end; and the
+// changes reported against the record as read must give the record stepped to.
 TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
   const WardNames& wardNames = kWardNames;
   const SplitTownRules splitTownRules = builtInSplitTownRules();
@@ -178,60 +172,50 @@ TEST(RecordAnalysis, ChangesRecordsOnlyByInsertingWardsAndRenamingMiharaTown) {
       }
     }
 
+    // Stepped as the record loop reads: each change made to the record before the next
+    // 堺市 is searched in it, from where the analysis resumes.
     std::string record = source;
-    bool recordConverted = false;
-    std::vector<Edit> edits;
+    std::vector<services::TextEdit> edits;
     std::size_t calls = 0;
     for (std::size_t cityOffset = services::findOffset(record, city);
          cityOffset != services::kNotFound;) {
       ASSERT_LE(++calls, source.size()) << hex(source);
-      const std::string before = record;
-      const bool convertedBefore = recordConverted;
-      const std::size_t resumeOffset = analysis.analyse(record, cityOffset, recordConverted);
+      edits.clear();
+      std::size_t resumeOffset = analysis.analyse(record, cityOffset, edits);
       ASSERT_GE(resumeOffset, cityOffset) << hex(source);
       ASSERT_LE(resumeOffset, record.size()) << hex(source);
-      const std::size_t wardOffset = cityOffset + city.size();
-      if (record.size() > before.size()) {
-        const std::size_t length = record.size() - before.size();
-        const std::string inserted = record.substr(wardOffset, length);
-        ASSERT_NE(std::find(wards.begin(), wards.end(), inserted), wards.end()) << hex(source);
-        ASSERT_EQ(std::string(record).erase(wardOffset, length), before) << hex(source);
-        // The next search starts behind the inserted ward.
-        ASSERT_GE(resumeOffset, wardOffset + length) << hex(source);
-        edits.push_back({true, wardOffset, length});
-      } else if (record != before) {
-        ASSERT_EQ(record.size(), before.size()) << hex(source);
-        const auto [differs, ignored] = std::mismatch(record.begin(), record.end(), before.begin());
-        ASSERT_GE(differs - record.begin(), 4) << hex(source);
-        const std::size_t offset = static_cast<std::size_t>(differs - record.begin()) - 4;
-        ASSERT_EQ(before.substr(offset, 6), miharaTown) << hex(source);
-        ASSERT_EQ(std::string(record).replace(offset, 6, miharaTown), before) << hex(source);
-        ASSERT_GE(resumeOffset, offset + 6) << hex(source);
-        edits.push_back({false, offset, 6});
+      ASSERT_LE(edits.size(), 1u) << hex(source);
+      if (!edits.empty()) {
+        const services::TextEdit& edit = edits.front();
+        if (edit.removed == 0) {
+          // A ward right after its 堺市; the next search starts behind the 堺市, so that the
+          // ward is never searched.
+          ASSERT_EQ(edit.offset, cityOffset + city.size()) << hex(source);
+          ASSERT_NE(std::find(wards.begin(), wards.end(), edit.inserted), wards.end()) << hex(source);
+          ASSERT_EQ(resumeOffset, edit.offset) << hex(source);
+          ++insertions;
+        } else {
+          ASSERT_EQ(record.substr(edit.offset, edit.removed), miharaTown) << hex(source);
+          ASSERT_EQ(edit.inserted, miharaWard) << hex(source);
+          ASSERT_EQ(resumeOffset, edit.offset + edit.removed) << hex(source);
+          ++renames;
+        }
+        const std::size_t sizeBefore = record.size();
+        record = services::editedText(record, edits);
+        resumeOffset += record.size() - sizeBefore;
       }
-      ASSERT_EQ(recordConverted, convertedBefore || record != before) << hex(source);
-      // Nothing from resumeOffset on is touched: the occurrence loop relies on it to skip
-      // the search when the record names 堺市 only once.
-      ASSERT_EQ(record.substr(resumeOffset),
-                before.substr(resumeOffset - (record.size() - before.size())))
-          << hex(source);
       cityOffset = services::findOffset(record, city, resumeOffset);
     }
-    // The occurrence loop, with its shortcut, converts the record the same way.
-    std::string looped = source;
-    ASSERT_EQ(analysis.convertRecord(looped), recordConverted) << hex(source);
-    ASSERT_EQ(looped, record) << hex(source);
-
-    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
-      if (edit->insertion) {
-        record.erase(edit->offset, edit->length);
-      } else {
-        record.replace(edit->offset, edit->length, miharaTown);
-      }
-    }
-    ASSERT_EQ(record, source) << hex(source);
-    ASSERT_EQ(recordConverted, !edits.empty()) << hex(source);
-    for (const Edit& edit : edits) ++(edit.insertion ? insertions : renames);
+    // The occurrence loop over the 堺市 of the record as read reports the same changes
+    // against it.
+    const bool recordConverted = record != source;
+    std::vector<std::size_t> cities;
+    services::findCopies(source, city, cities);
+    ASSERT_EQ(analysis.convertRecord(source, cities, edits), recordConverted) << hex(source);
+    ASSERT_EQ(services::editedText(source, edits), record) << hex(source);
+    std::string inPlace = source;
+    ASSERT_EQ(analysis.convertRecord(inPlace), recordConverted) << hex(source);
+    ASSERT_EQ(inPlace, record) << hex(source);
   }
   // The mix must exercise both kinds of change, not only records left alone.
   EXPECT_GT(insertions, 1000u);

@@ -28,10 +28,17 @@ Conversion convertRecord(const RecordAnalysis& analysis, std::string record) {
   std::string whole = record;
   const bool wholeConverted = analysis.convertRecord(whole);
   Conversion conversion;
+  // Stepped as the record loop reads: each change made before the next 堺市 is searched,
+  // from where the analysis resumes in the record as changed.
+  std::vector<services::TextEdit> edits;
   for (std::size_t city = services::findOffset(record, kCity); city != services::kNotFound;
        city = services::findOffset(record, kCity, conversion.resumeOffsets.back())) {
-    conversion.resumeOffsets.push_back(
-        analysis.analyse(record, city, conversion.recordConverted));
+    edits.clear();
+    const std::size_t resumeOffset = analysis.analyse(record, city, edits);
+    const std::size_t sizeBefore = record.size();
+    record = services::editedText(record, edits);
+    conversion.resumeOffsets.push_back(resumeOffset + record.size() - sizeBefore);
+    conversion.recordConverted = conversion.recordConverted || !edits.empty();
   }
   EXPECT_EQ(whole, record);
   EXPECT_EQ(wholeConverted, conversion.recordConverted);

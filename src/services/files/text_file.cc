@@ -1,11 +1,14 @@
 #include "services/files/text_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "services/failure.h"
+#include "services/process/signals.h"
 #include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
 
@@ -13,13 +16,16 @@ namespace kuwake::services {
 namespace {
 
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
-// Zero bytes behind the read buffer, so that whole blocks may be loaded from any byte
-// buffered. The line pass steps two blocks from an offset before the last byte buffered,
+// The line pass steps kScanBytes at a time from an offset before the last byte buffered,
 // and also loads them at a line pattern's last byte: it reads at most
-// 2 * kBlockBytes + LinePattern::kMaxBytes - 2 bytes past the buffered ones. Those bytes
-// never count: CRs there are masked off, and a pattern copy is taken only before a CR.
-constexpr std::size_t kReadBufferPadding = 4 * kBlockBytes;
-static_assert(2 * kBlockBytes + LinePattern::kMaxBytes - 2 <= kReadBufferPadding);
+// kScanBytes + LinePattern::kMaxBytes - 2 bytes past the buffered ones, which lie in this
+// padding behind the buffer. Those bytes never count: line ends there are masked off, and
+// a pattern copy is taken only before a line end.
+constexpr std::size_t kScanBytes = 4 * kBlockBytes;
+constexpr std::size_t kReadBufferPadding = 6 * kBlockBytes;
+static_assert(kScanBytes + LinePattern::kMaxBytes - 2 <= kReadBufferPadding);
+// The most bytes of plain lines a batch gathers: well within an output's buffer.
+constexpr std::size_t kMaxBatchBytes = 32 * 1024;
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
@@ -37,13 +43,30 @@ std::string_view checkedNameToOpen(std::string_view name) {
   return name;
 }
 
-}  // namespace
-
-LinePattern::LinePattern(std::string_view pattern) : bytes_(pattern) {
-  if (pattern.empty() || pattern.size() > kMaxBytes ||
-      pattern.find_first_of("\r\n") != std::string_view::npos) {
+std::string_view checkedLinePattern(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > LinePattern::kMaxBytes ||
+      bytes.find_first_of("\r\n") != std::string_view::npos) {
     throw Failure::internalFault();
   }
+  return bytes;
+}
+
+}  // namespace
+
+LinePattern::LinePattern(std::string_view pattern, std::string_view alternative)
+    : bytes_(checkedLinePattern(pattern)),
+      alternative_(alternative.empty() ? alternative : checkedLinePattern(alternative)),
+      blocks_{PatternBlocks(bytes_), PatternBlocks(alternative.empty() ? bytes_ : alternative_)} {}
+
+void findCopies(std::string_view text, const LinePattern& pattern,
+                std::vector<std::size_t>& offsets) {
+  findCopies(text, pattern.bytes(), offsets);
+  if (pattern.alternative().empty()) return;
+  std::vector<std::size_t> others;
+  findCopies(text, pattern.alternative(), others);
+  std::vector<std::size_t> one = std::move(offsets);
+  offsets.clear();
+  std::set_union(one.begin(), one.end(), others.begin(), others.end(), std::back_inserter(offsets));
 }
 
 // ---- InputFile ----
@@ -59,7 +82,11 @@ InputFile::InputFile(InputFile&& other) noexcept
       end_(other.end_),
       eof_(other.eof_),
       lineEnd_(other.lineEnd_),
-      endsWithMark_(other.endsWithMark_) {}
+      endsWithMark_(other.endsWithMark_),
+      restCheck_(other.restCheck_),
+      checkedUpTo_(other.checkedUpTo_),
+      fileOffset_(other.fileOffset_),
+      readFromStart_(other.readFromStart_) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
@@ -71,6 +98,10 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     eof_ = other.eof_;
     lineEnd_ = other.lineEnd_;
     endsWithMark_ = other.endsWithMark_;
+    restCheck_ = other.restCheck_;
+    checkedUpTo_ = other.checkedUpTo_;
+    fileOffset_ = other.fileOffset_;
+    readFromStart_ = other.readFromStart_;
   }
   return *this;
 }
@@ -79,7 +110,9 @@ InputFile::~InputFile() = default;
 
 InputFile InputFile::openForInput(std::string_view name) {
   checkedNameToOpen(name);
-  std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());
+  // Only the padding is cleared: the line pass may load it, and no byte there ever counts.
+  std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]);
+  std::memset(buffer.get() + kReadBufferBytes, 0, kReadBufferPadding);
   return InputFile(SystemFile::openToRead(name), name, std::move(buffer));
 }
 
@@ -94,25 +127,39 @@ std::size_t InputFile::refill(std::size_t count) {
   end_ -= pos_;
   pos_ = 0;
   while (end_ < count && !eof_) {
+    char* const into = buffer_.get() + end_;
+    const std::size_t room = kReadBufferBytes - end_;
     std::size_t got = 0;
-    if (const int code = file_.read(buffer_.get() + end_, kReadBufferBytes - end_, got); code != 0) {
-      throw Failure::fatal(code, name_);
-    }
+    // After a restart the file is read from the offsets kept here, as it has no other way
+    // back to its start.
+    const int code = readFromStart_ ? file_.readAt(fileOffset_, into, room, got)
+                                    : file_.read(into, room, got);
+    if (code != 0) throw Failure::fatal(code, name_);
     if (got == 0) eof_ = true;
+    if (restCheck_ && fileOffset_ + got > checkedUpTo_) {
+      const std::size_t seen = static_cast<std::size_t>(checkedUpTo_ - std::min(checkedUpTo_, fileOffset_));
+      restCheck_->feed(std::string_view(into + seen, got - seen));
+      checkedUpTo_ = fileOffset_ + got;
+    }
     end_ += got;
+    fileOffset_ += got;
   }
   return end_ - pos_;
 }
 
-SourceForm InputFile::recogniseForm() {
+SourceForm InputFile::recogniseForm(FormCheck check) {
   FormRecognition recognition;
   (void)refill(kReadBufferBytes);
   bool more = recognition.feed(std::string_view(buffer_.get(), end_));
   char lastByte = end_ > 0 ? buffer_[end_ - 1] : '\0';
   bool atEnd = eof_;
-  // What more the form needs is read beside the buffer, which stays as the lines need it.
+  // What more the form needs is read beside the buffer, which stays as the lines need it:
+  // all the rest of the file, unless the rest may be checked as the lines are read, once a
+  // character beyond ASCII has shown the file to be UTF-8 so far.
   std::unique_ptr<char[]> extra;
-  for (std::uint64_t offset = end_; more && !atEnd;) {
+  std::uint64_t offset = end_;
+  while (more && !atEnd && (check == FormCheck::kBeforeReading || !recognition.sawMultiByte())) {
+    checkSignals();  // a big file takes seconds
     if (!extra) extra.reset(new char[kReadBufferBytes]);
     std::size_t got = 0;
     if (const int code = file_.readAt(offset, extra.get(), kReadBufferBytes, got); code != 0) {
@@ -124,6 +171,10 @@ SourceForm InputFile::recogniseForm() {
     offset += got;
     more = recognition.feed(std::string_view(extra.get(), got));
   }
+  if (more && !atEnd) {
+    restCheck_ = recognition.utf8();
+    checkedUpTo_ = offset;
+  }
   if (!atEnd) {
     std::uint64_t size = 0;
     std::size_t got = 0;
@@ -131,10 +182,26 @@ SourceForm InputFile::recogniseForm() {
     if (code == 0 && size > 0) code = file_.readAt(size - 1, &lastByte, 1, got);
     if (code != 0) throw Failure::fatal(code, name_);
   }
-  const SourceForm form = recognition.form();
+  const SourceForm form = recognition.form(restCheck_ ? FormRecognition::kSoFar
+                                                      : FormRecognition::kWhole);
   endsWithMark_ = lastByte == kEndOfFileMark;
   if (form.lineEnd == LineEnd::kLf) lineEnd_ = '\n';
   if (form.encoding == TextEncoding::kUtf8 && form.byteOrderMark) pos_ = kUtf8ByteOrderMark.size();
+  return form;
+}
+
+bool InputFile::formFailed() const {
+  return restCheck_ && (restCheck_->failed() || (eof_ && !restCheck_->valid()));
+}
+
+SourceForm InputFile::restartAsCp932(SourceForm form) {
+  restCheck_.reset();
+  pos_ = 0;
+  end_ = 0;
+  eof_ = false;
+  fileOffset_ = 0;
+  readFromStart_ = true;
+  form.encoding = TextEncoding::kCp932;
   return form;
 }
 
@@ -163,49 +230,99 @@ std::string_view InputFile::readRecordViewFromFile() {
   }
 }
 
-std::string_view InputFile::readRecordViewFinding(const LinePattern& pattern,
-                                                  PatternCopies& copies) {
-  const std::size_t left = end_ - pos_;
-  if (left >= 2) {
-    const char* start = buffer_.get() + pos_;
-    const std::size_t searched = left - 1;  // as in takeBufferedLine
-    const Block crs = filledBlock(lineEnd_);
-    const PatternBlocks blocks(pattern.bytes());
-    // Two blocks a step: most lines end within two or three.
-    constexpr std::size_t kStepBytes = 2 * kBlockBytes;
-    const auto crBitsAt = [&](std::size_t at) { return bitsOf(loadBlock(start + at) == crs); };
-    PatternCopies found;
-    for (std::size_t offset = 0; offset < searched; offset += kStepBytes) {
-      std::uint32_t crBits = crBitsAt(offset) | crBitsAt(offset + kBlockBytes) << kBlockBytes;
-      // Bytes past the buffered ones are padding or stale: no CR there counts.
-      if (searched - offset < kStepBytes) {
-        crBits &= static_cast<std::uint32_t>((std::uint64_t{1} << (searched - offset)) - 1);
+LineBatch InputFile::readBatch(const LinePattern& pattern) {
+  return pattern.alternative().empty() ? scanBatch<1>(pattern) : scanBatch<2>(pattern);
+}
+
+template <int kPatterns>
+LineBatch InputFile::scanBatch(const LinePattern& pattern) {
+  LineBatch batch;
+  const char* const buffer = buffer_.get();
+  const std::size_t batchStart = pos_;
+  std::size_t lineStart = pos_;
+  // Before the end of the file, a CR as the last byte buffered cannot end a line yet:
+  // whether an LF follows shows only with the next byte. The last line of the file, and
+  // every line that runs past the buffered bytes, take the reading below the loop.
+  const std::size_t searchedEnd = end_ > pos_ ? end_ - 1 : pos_;
+  const Block ends = filledBlock(lineEnd_);
+  const auto endBitsAt = [&](std::size_t at) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
+      bits |= std::uint64_t{bitsOf(loadBlock(buffer + at + k * kBlockBytes) == ends)}
+              << (k * kBlockBytes);
+    }
+    return bits;
+  };
+  const auto candidatesAt = [&](std::size_t at) {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
+      unsigned block = pattern.blocks(0).candidatesAt(buffer + at + k * kBlockBytes);
+      if constexpr (kPatterns == 2) block |= pattern.blocks(1).candidatesAt(buffer + at + k * kBlockBytes);
+      bits |= std::uint64_t{block} << (k * kBlockBytes);
+    }
+    return bits;
+  };
+  const auto matchesAt = [&](std::size_t at) {
+    if constexpr (kPatterns == 2) {
+      if (pattern.blocks(1).matchesAt(buffer + at)) return true;
+    }
+    return pattern.blocks(0).matchesAt(buffer + at);
+  };
+
+  while (lineStart < searchedEnd) {
+    // The line from lineStart: its end, and the copies of the pattern before it.
+    copies_.clear();
+    std::size_t lineEnd = kNotFound;
+    for (std::size_t offset = lineStart; offset < searchedEnd; offset += kScanBytes) {
+      std::uint64_t endBits = endBitsAt(offset);
+      // Bytes past the searched ones are padding or stale: no line end there counts.
+      if (searchedEnd - offset < kScanBytes) {
+        endBits &= (std::uint64_t{1} << (searchedEnd - offset)) - 1;
       }
-      if (!found.more) {
-        // Checked in full, and only those before the line's CR.
-        std::uint32_t candidates = blocks.candidatesAt(start + offset) |
-                                   blocks.candidatesAt(start + offset + kBlockBytes) << kBlockBytes;
-        if (crBits != 0) candidates &= (crBits & (0U - crBits)) - 1;
-        for (; candidates != 0 && !found.more; candidates &= candidates - 1) {
-          const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
-          if (!blocks.matchesAt(start + at)) continue;
-          if (found.first == kNotFound) {
-            found.first = at;
-          } else {
-            found.more = true;
-          }
-        }
+      std::uint64_t candidates = candidatesAt(offset);
+      if (endBits != 0) candidates &= (endBits & (0 - endBits)) - 1;
+      for (; candidates != 0; candidates &= candidates - 1) {
+        const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
+        if (matchesAt(at)) copies_.push_back(at - lineStart);
       }
-      if (crBits != 0) {
-        copies = found;
-        return takeLine(offset + static_cast<std::size_t>(std::countr_zero(crBits)));
+      if (endBits != 0) {
+        lineEnd = offset + static_cast<std::size_t>(std::countr_zero(endBits));
+        break;
       }
     }
+    if (lineEnd == kNotFound) break;  // the line runs past the buffered bytes
+    const std::size_t length = lineEnd - lineStart;
+    if (length > kMaxLineBytes) {
+      if (batch.plainCount == 0) failLineTooLong();
+      break;  // the lines before it go out first
+    }
+    const bool crLf = lineEnd_ == '\r' && buffer[lineEnd + 1] == '\n';
+    const std::size_t next = lineEnd + (crLf ? 2 : 1);
+    if (copies_.empty() && (crLf || lineEnd_ == '\n')) {
+      ++batch.plainCount;
+      lineStart = next;
+      if (lineStart - batchStart >= kMaxBatchBytes) break;
+      continue;
+    }
+    batch.plainLines = std::string_view(buffer + batchStart, lineStart - batchStart);
+    batch.hasRecord = true;
+    batch.record = std::string_view(buffer + lineStart, length);
+    batch.copies = copies_;
+    pos_ = next;
+    return batch;
   }
-  // The lines that run past the buffered bytes, and the file's last line.
-  const std::string_view line = readRecordView();
-  copies = findCopies(line, pattern.bytes());
-  return line;
+  if (batch.plainCount > 0) {
+    batch.plainLines = std::string_view(buffer + batchStart, lineStart - batchStart);
+    pos_ = lineStart;
+    return batch;
+  }
+  // The line runs past the buffered bytes, or is the file's last.
+  if (atEndOfFile()) return batch;
+  batch.hasRecord = true;
+  batch.record = readRecordView();
+  findCopies(batch.record, pattern, copies_);
+  batch.copies = copies_;
+  return batch;
 }
 
 void InputFile::failLineTooLong() const { throw Failure::fatal(error::kTextTooLong, name_); }
@@ -309,6 +426,35 @@ void OutputFile::writeLine(std::string_view text) {
   at[text.size()] = kCrLf[2 - lineEndBytes_];
   at[text.size() + 1] = '\n';
   used_ += text.size() + lineEndBytes_;
+}
+
+void OutputFile::writeLine(std::string_view text, std::span<const TextEdit> edits) {
+  const std::size_t size = editedSize(text, edits);
+  if (kWriteBufferBytes - used_ < size + 2) flush();
+  if (size + 2 > kWriteBufferBytes) return writeLongLine(editedText(text, edits));
+  char* const at = copyEdited(text, edits, buffer_.get() + used_);
+  at[0] = kCrLf[2 - lineEndBytes_];
+  at[1] = '\n';
+  used_ += size + lineEndBytes_;
+}
+
+void OutputFile::writeLines(std::string_view lines) {
+  // writeLine wants room for the text and CR LF whatever the line end: so do these lines,
+  // so that the buffer goes out before the same line as when they come one at a time.
+  const std::size_t slack = 2 - lineEndBytes_;
+  if (kWriteBufferBytes - used_ < lines.size() + slack) {
+    // A line ends at the first CR LF (an LF before it is a byte of the line), or LF.
+    const std::string_view lineEnd = kCrLf.substr(2 - lineEndBytes_);
+    for (std::size_t end; !lines.empty(); lines.remove_prefix(end)) {
+      end = lines.find(lineEnd) + lineEnd.size();
+      if (kWriteBufferBytes - used_ < end + slack) flush();
+      std::memcpy(buffer_.get() + used_, lines.data(), end);
+      used_ += end;
+    }
+    return;
+  }
+  std::memcpy(buffer_.get() + used_, lines.data(), lines.size());
+  used_ += lines.size();
 }
 
 void OutputFile::writeLongLine(std::string_view text) {

@@ -8,33 +8,64 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/files/system_file.h"
+#include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
 #include "services/text/source_form.h"
+#include "services/text/text_edit.h"
+#include "services/text/utf8_validator.h"
 
 namespace kuwake::services {
 
 // The longest line a file may hold; a longer one is error 15.
 inline constexpr std::size_t kMaxLineBytes = 32767;
 
-// A pattern that the line reader looks for in the same pass over a line's bytes that finds
-// the line's end. It holds 1 to kMaxBytes bytes, which the pass may compare past the bytes
-// read, and no CR or LF, so that a copy that starts before the line's end ends before it
-// too. The program's patterns are its own: any other is an internal fault.
+// What the line reader looks for in the same pass over a line's bytes that finds the
+// line's end: a pattern, and maybe an alternative to it. Each holds 1 to kMaxBytes bytes,
+// which the pass may compare past the bytes read, and no CR or LF, so that a copy that
+// starts before the line's end ends before it too. The program's patterns are its own: any
+// other is an internal fault.
 class LinePattern {
  public:
   static constexpr std::size_t kMaxBytes = 16;
-  explicit LinePattern(std::string_view pattern);
+  explicit LinePattern(std::string_view pattern, std::string_view alternative = {});
   [[nodiscard]] std::string_view bytes() const { return bytes_; }
+  // Empty when there is none.
+  [[nodiscard]] std::string_view alternative() const { return alternative_; }
+  // The blocks that pick the offsets worth comparing: [0] for the pattern, [1] for the
+  // alternative (the pattern again when there is none).
+  [[nodiscard]] const PatternBlocks& blocks(std::size_t k) const { return blocks_[k]; }
 
  private:
   std::string_view bytes_;
+  std::string_view alternative_;
+  PatternBlocks blocks_[2];
+};
+
+// Where a line pattern stands in text: into offsets (emptied first), the offset of every
+// copy of the pattern or of its alternative, in order; copies at one offset count once.
+void findCopies(std::string_view text, const LinePattern& pattern, std::vector<std::size_t>& offsets);
+
+// What the conversion run takes from a source at a time: the lines that name no pattern
+// and end as an output of the file's form ends its lines (CR LF, or LF for LF line ends),
+// to be copied as they are; then the record that stopped them, if any, with where the
+// pattern stands in it. Views into the file's buffer that hold until the next read.
+struct LineBatch {
+  std::string_view plainLines;  // whole lines, each with its line end
+  std::size_t plainCount = 0;   // how many
+  bool hasRecord = false;
+  std::string_view record;  // without its line end
+  // Where the pattern stands in record: the offset of every copy, in order.
+  std::span<const std::size_t> copies;
 };
 
 class InputFile {
@@ -50,10 +81,20 @@ class InputFile {
   InputFile& operator=(InputFile&&) noexcept;
   ~InputFile();
 
-  // The form of the file, from its first bytes (all of them for UTF-8 without a byte-order
-  // mark); from then on lines end as the form says and a UTF-8 byte-order mark is no data.
+  // How much of a file recogniseForm reads. kBeforeReading: all that the form needs, the
+  // whole of a UTF-8 file without a byte-order mark. kWhileReading: a UTF-8 file without a
+  // byte-order mark only up to its first character beyond ASCII; the rest is checked as
+  // the lines are read, and formFailed tells when it breaks the form.
+  enum class FormCheck { kBeforeReading, kWhileReading };
+  // The form of the file, from its first bytes; from then on lines end as the form says
+  // and a UTF-8 byte-order mark is no data. Looks at the signals between its reads.
   // REQUIRES: nothing has been read yet.
-  [[nodiscard]] SourceForm recogniseForm();
+  [[nodiscard]] SourceForm recogniseForm(FormCheck check = FormCheck::kBeforeReading);
+  // Whether the bytes read so far (all of the file, once at its end) break the form that
+  // recogniseForm took for UTF-8 on the strength of the file's start: the file is CP932.
+  [[nodiscard]] bool formFailed() const;
+  // After formFailed: reads the file anew from its start, in form, now CP932; returns it.
+  [[nodiscard]] SourceForm restartAsCp932(SourceForm form);
   // Whether the file's last byte is 0x1A; known once recogniseForm has run.
   [[nodiscard]] bool endsWithMark() const { return endsWithMark_; }
 
@@ -66,9 +107,10 @@ class InputFile {
     if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
     return readRecordViewFromFile();
   }
-  // As readRecordView, and where pattern stands in the line.
-  [[nodiscard]] std::string_view readRecordViewFinding(const LinePattern& pattern,
-                                                       PatternCopies& copies);
+  // The next lines, looked through for pattern in the pass that finds their ends: no more
+  // plain lines than make some tens of KiB, and no line at all at the end of the file. A
+  // line over kMaxLineBytes is error 15, once the lines before it are taken.
+  [[nodiscard]] LineBatch readBatch(const LinePattern& pattern);
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 
@@ -105,6 +147,9 @@ class InputFile {
   // The lines that takeBufferedLine leaves: the last of the file, and those that run past
   // the buffered bytes.
   [[nodiscard]] std::string_view readRecordViewFromFile();
+  // readBatch for a pattern without (1) or with (2) an alternative.
+  template <int kPatterns>
+  [[nodiscard]] LineBatch scanBatch(const LinePattern& pattern);
   [[noreturn]] void failLineTooLong() const;
 
   SystemFile file_;
@@ -115,6 +160,12 @@ class InputFile {
   bool eof_ = false;
   char lineEnd_ = '\r';  // the byte that ends a line
   bool endsWithMark_ = false;
+  // The check of a UTF-8 file's rest, fed every byte read beyond checkedUpTo_.
+  std::optional<Utf8Validator> restCheck_;
+  std::uint64_t checkedUpTo_ = 0;
+  std::uint64_t fileOffset_ = 0;  // where in the file the byte after the buffered ones is
+  bool readFromStart_ = false;    // read by offset: the file was read anew from its start
+  std::vector<std::size_t> copies_;  // the copies of the line a batch ends with
 };
 
 // The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF) and
@@ -148,6 +199,12 @@ class OutputFile {
   // The text, then the line end of the file's form (CR LF unless set). The file only ever
   // holds whole lines, then at most one 0x1A.
   void writeLine(std::string_view text);
+  // text with edits made (see TextEdit), as one line.
+  void writeLine(std::string_view text, std::span<const TextEdit> edits);
+  // Lines that end as this file's lines end already, written as they are, and out to the
+  // file at the same line as when each is written with writeLine.
+  // REQUIRES: lines is whole lines and no longer than some tens of KiB.
+  void writeLines(std::string_view lines);
   // Writes every buffered line out.
   void flush();
   // Writes the closing 0x1A (unless the form has none), flushes and closes. Closing a

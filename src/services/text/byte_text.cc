@@ -46,9 +46,12 @@ std::size_t findOffset(std::string_view text, std::string_view pattern, std::siz
   return kNotFound;
 }
 
-PatternCopies findCopies(std::string_view text, std::string_view pattern) {
-  const std::size_t first = findOffset(text, pattern);
-  return {first, first != kNotFound && findOffset(text, pattern, first + 1) != kNotFound};
+void findCopies(std::string_view text, std::string_view pattern, std::vector<std::size_t>& offsets) {
+  offsets.clear();
+  if (pattern.empty()) return;
+  for (std::size_t at = findOffset(text, pattern); at != kNotFound; at = findOffset(text, pattern, at + 1)) {
+    offsets.push_back(at);
+  }
 }
 
 int compareText(std::string_view a, std::string_view b) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kuwake::services {
 
@@ -17,13 +18,9 @@ inline constexpr std::size_t kNotFound = std::string_view::npos;
 [[nodiscard]] std::size_t findOffset(std::string_view text, std::string_view pattern,
                                      std::size_t fromOffset = 0);
 
-// Where a pattern stands in a text: the offset of its first copy and whether another
-// copy starts after that one.
-struct PatternCopies {
-  std::size_t first = kNotFound;
-  bool more = false;
-};
-[[nodiscard]] PatternCopies findCopies(std::string_view text, std::string_view pattern);
+// Where a pattern stands in a text: into offsets (emptied first), the offset of every
+// copy, in order, overlapping ones included (none for an empty pattern).
+void findCopies(std::string_view text, std::string_view pattern, std::vector<std::size_t>& offsets);
 
 // Unsigned byte comparison; a proper prefix is less. Negative, zero or positive.
 [[nodiscard]] int compareText(std::string_view a, std::string_view b);

@@ -1,6 +1,8 @@
 #include "services/text/number_text.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,17 +19,11 @@ struct Digits {
   int exponent;        // |value| = d1.d2... * 10^exponent
 };
 
-Digits significantDigits(double magnitude) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%.100e", magnitude);
-  std::string all;
-  const char* p = text;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') all.push_back(*p);
-  }
-  int exponent = std::atoi(p + 1);
-  std::string digits = all.substr(0, kSignificant);
-  if (all[kSignificant] >= '5') {
+// allDigits: the leading digits of the exact expansion, at least kSignificant + 1 of them
+// (zeros past its end), the first not 0; exponent: that of the first.
+Digits roundedDigits(const std::string& allDigits, int exponent) {
+  std::string digits = allDigits.substr(0, kSignificant);
+  if (allDigits[kSignificant] >= '5') {
     int i = kSignificant - 1;
     while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
       digits[static_cast<std::size_t>(i)] = '0';
@@ -43,6 +39,28 @@ Digits significantDigits(double magnitude) {
   }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   return {digits, exponent};
+}
+
+Digits significantDigits(double magnitude) {
+  // A whole number, as every count is, has its exact digits in its integer: far cheaper
+  // than printing the double.
+  if (magnitude < 0x1p53 && magnitude == std::floor(magnitude)) {
+    char text[24];
+    const auto [end, error] = std::to_chars(text, text + sizeof text,
+                                            static_cast<std::uint64_t>(magnitude));
+    std::string all(text, end);
+    const int exponent = static_cast<int>(all.size()) - 1;
+    if (all.size() <= kSignificant) all.resize(kSignificant + 1, '0');
+    return roundedDigits(all, exponent);
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "%.100e", magnitude);
+  std::string all;
+  const char* p = text;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') all.push_back(*p);
+  }
+  return roundedDigits(all, std::atoi(p + 1));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ bool FormRecognition::wantsMore() const {
   return lineEndOpen || encodingOpen;
 }
 
-SourceForm FormRecognition::form() const {
+SourceForm FormRecognition::form(Extent extent) const {
   SourceForm form;
   if (hasUtf16Mark(start())) {
     form.encoding = TextEncoding::kUtf16;
@@ -49,7 +49,7 @@ SourceForm FormRecognition::form() const {
   if (start() == kUtf8ByteOrderMark) {
     form.encoding = TextEncoding::kUtf8;
     form.byteOrderMark = true;
-  } else if (utf8_.valid() && utf8_.sawMultiByte()) {
+  } else if ((extent == kWhole ? utf8_.valid() : !utf8_.failed()) && utf8_.sawMultiByte()) {
     form.encoding = TextEncoding::kUtf8;
   }
   if (sampleHasLf_ && !sampleHasCr_) form.lineEnd = LineEnd::kLf;

@@ -39,14 +39,21 @@ class FormRecognition {
  public:
   // Takes the next bytes of the file. False once more bytes could not change the form.
   bool feed(std::string_view bytes);
-  // The form of the bytes fed so far, taken as the whole file (a UTF-8 sequence cut off at
-  // the end makes the file CP932).
+  // kWhole: the bytes fed so far are the whole file. kSoFar: they are its start, and its
+  // rest will be checked on its own (a sequence cut off at the end is not yet a fault).
+  enum Extent { kWhole, kSoFar };
+  // The form of the bytes fed so far (a UTF-8 sequence cut off at the end of the whole
+  // file makes it CP932).
   //
   // UTF-16: the file begins with FF FE or FE FF. UTF-8: it begins with EF BB BF, or it is
   // well-formed UTF-8 throughout and holds at least one character beyond ASCII. CP932
   // otherwise (a file of ASCII alone reads the same either way). LF line ends: the first
   // kFormSampleBytes bytes (all, when the file is shorter) hold an LF and no CR.
-  [[nodiscard]] SourceForm form() const;
+  [[nodiscard]] SourceForm form(Extent extent = kWhole) const;
+  // Whether a character beyond ASCII was met while the bytes were UTF-8.
+  [[nodiscard]] bool sawMultiByte() const { return utf8_.sawMultiByte(); }
+  // The UTF-8 check of the bytes fed so far, to go on with.
+  [[nodiscard]] const Utf8Validator& utf8() const { return utf8_; }
 
  private:
   [[nodiscard]] bool wantsMore() const;

@@ -1,5 +1,7 @@
 #include "services/text/utf8_record.h"
 
+#include <algorithm>
+
 #include "services/text/byte_text.h"
 #include "services/text/cp932_unicode.h"
 #include "services/text/utf8_sequence.h"
@@ -22,22 +24,36 @@ void appendDecoded(std::string& out, std::string_view cp932, const Cp932Unicode&
 
 void Utf8Record::assign(std::string_view utf8) {
   const Cp932Unicode& tables = Cp932Unicode::tables();
-  utf8_.assign(utf8);
-  // No character takes more bytes in CP932 than in UTF-8: sized once, cut to fit after.
-  cp932_.resize(utf8.size());
-  utf8Offsets_.resize(utf8.size() + 1);
-  char* cp932 = cp932_.data();
-  std::uint32_t* offsets = utf8Offsets_.data();
+  // No character takes more bytes in CP932 than in UTF-8: room for as many, never cleared.
+  if (utf8.size() + 1 > capacity_) {
+    capacity_ = std::max(utf8.size() + 1, 2 * capacity_);
+    cp932_.reset(new char[capacity_]);
+    utf8Offsets_.reset(new std::uint32_t[capacity_]);
+  }
+  char* const cp932 = cp932_.get();
+  std::uint32_t* const offsets = utf8Offsets_.get();
   std::size_t length = 0;
   // A local, not the member: stores through char pointers would make the compiler store and
   // load the member at every character.
   bool allInCp932 = true;
   for (std::size_t k = 0; k < utf8.size();) {
     const auto offset = static_cast<std::uint32_t>(k);
-    // The digits, separators and other ASCII of an address without the general decoding.
     const auto first = static_cast<unsigned char>(utf8[k]);
-    const std::optional<Utf8Character> character =
-        first < 0x80 ? Utf8Character{first, 1} : utf8CharacterAt(utf8, k);
+    std::optional<Utf8Character> character;
+    if (first < 0x80) {
+      // The digits, separators and other ASCII of an address.
+      character = Utf8Character{first, 1};
+    } else if (first >= 0xE1 && first != 0xED && first <= 0xEF && utf8.size() - k >= 3 &&
+               (static_cast<unsigned char>(utf8[k + 1]) & 0xC0) == 0x80 &&
+               (static_cast<unsigned char>(utf8[k + 2]) & 0xC0) == 0x80) {
+      // Kana and kanji: three bytes whose lead allows any continuation bytes.
+      character = Utf8Character{(first & 0x0FU) << 12 |
+                                    (static_cast<unsigned char>(utf8[k + 1]) & 0x3FU) << 6 |
+                                    (static_cast<unsigned char>(utf8[k + 2]) & 0x3FU),
+                                3};
+    } else {
+      character = utf8CharacterAt(utf8, k);
+    }
     const std::optional<Cp932Code> code =
         character ? tables.cp932Of(character->codePoint) : std::nullopt;
     if (code && *code > 0xFF) {
@@ -53,19 +69,29 @@ void Utf8Record::assign(std::string_view utf8) {
   }
   offsets[length] = static_cast<std::uint32_t>(utf8.size());
   allInCp932_ = allInCp932;
-  cp932_.resize(length);
-  utf8Offsets_.resize(length + 1);
+  size_ = length;
 }
 
-void Utf8Record::appendEdited(std::string& out, std::span<const TextEdit> edits) const {
+void Utf8Record::takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits) {
   const Cp932Unicode& tables = Cp932Unicode::tables();
-  std::size_t kept = 0;  // the CP932 offset up to which the record is written
+  inserted_.clear();
+  utf8Edits.clear();
   for (const TextEdit& edit : edits) {
-    out.append(utf8_, utf8Offsets_[kept], utf8Offsets_[edit.offset] - utf8Offsets_[kept]);
-    appendDecoded(out, edit.inserted, tables);
-    kept = edit.offset + edit.removed;
+    const std::size_t from = utf8Offsets_[edit.offset];
+    // The text's place in inserted_ for now: views are taken once it has stopped growing.
+    const std::size_t textStart = inserted_.size();
+    appendDecoded(inserted_, edit.inserted, tables);
+    utf8Edits.push_back({from, utf8Offsets_[edit.offset + edit.removed] - from,
+                         std::string_view(nullptr, 0)});
+    utf8Edits.back().inserted = std::string_view(inserted_).substr(textStart);
   }
-  out.append(utf8_, utf8Offsets_[kept], std::string::npos);
+  // Every view again, into inserted_ as it now stands.
+  std::size_t textStart = 0;
+  for (TextEdit& edit : utf8Edits) {
+    const std::size_t size = edit.inserted.size();
+    edit.inserted = std::string_view(inserted_).substr(textStart, size);
+    textStart += size;
+  }
 }
 
 }  // namespace kuwake::services

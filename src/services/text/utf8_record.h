@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,22 +29,27 @@ class Utf8Record {
   void assign(std::string_view utf8);
 
   // The record in CP932: each character as CP932 writes it, or the stand-in.
-  [[nodiscard]] const std::string& cp932() const { return cp932_; }
+  [[nodiscard]] std::string_view cp932() const { return {cp932_.get(), size_}; }
   // Whether every character had a CP932 form: no stand-in in cp932().
   [[nodiscard]] bool allInCp932() const { return allInCp932_; }
 
-  // Appends to out the record with the edits made, in UTF-8: the bytes of the record around
-  // the edits as they came, each inserted text in UTF-8.
+  // The edits of cp932() taken over to the record's UTF-8 bytes, into utf8Edits (emptied
+  // first): each at the UTF-8 offset of its place, removing the UTF-8 bytes of what it
+  // removed, and inserting its text in UTF-8, so that every byte around the edits stays as
+  // it came. The inserted texts are held here until the next call or assign.
   // REQUIRES: the edits are in order, do not overlap, and begin and end at character
   // boundaries of cp932() (as edits behind a 堺市 found in it always do).
-  void appendEdited(std::string& out, std::span<const TextEdit> edits) const;
+  void takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits);
 
  private:
-  std::string utf8_;
-  std::string cp932_;
+  // Storage kept from record to record and never cleared: records come by the million.
+  std::size_t capacity_ = 0;
+  std::unique_ptr<char[]> cp932_;
+  std::size_t size_ = 0;
   bool allInCp932_ = true;
-  // For each byte of cp932_, and one past its end: where its character begins in utf8_.
-  std::vector<std::uint32_t> utf8Offsets_;
+  // For each byte of cp932_, and one past its end: where its character begins in the record.
+  std::unique_ptr<std::uint32_t[]> utf8Offsets_;
+  std::string inserted_;  // the UTF-8 texts of the edits taken over
 };
 
 }  // namespace kuwake::services

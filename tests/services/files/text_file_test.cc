@@ -102,23 +102,48 @@ TEST(LinePattern, TakesOneToSixteenBytesWithoutALineEnd) {
   EXPECT_EQ(LinePattern("0123456789abcdef").bytes(), "0123456789abcdef");
 }
 
-// The lines read as the conversion run reads them, looking for pattern, with the copies
-// found checked against a plain search of each line.
-std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
-                                             std::string_view pattern) {
-  InputFile input = InputFile::openForInput(file.string());
-  const LinePattern linePattern(pattern);
-  std::vector<std::string> lines;
-  while (!input.atEndOfFile()) {
-    PatternCopies copies;
-    const std::string line(input.readRecordViewFinding(linePattern, copies));
-    const std::size_t first = line.find(pattern);
-    EXPECT_EQ(copies.first, first) << "line " << lines.size();
-    EXPECT_EQ(copies.more, first != std::string::npos &&
-                               line.find(pattern, first + 1) != std::string::npos)
-        << "line " << lines.size();
-    lines.push_back(line);
+// Where pattern or its alternative stands in line, found by plain searches.
+std::vector<std::size_t> plainCopies(const std::string& line, std::string_view pattern,
+                                     std::string_view alternative) {
+  std::vector<std::size_t> offsets;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line.compare(at, pattern.size(), pattern) == 0 ||
+        (!alternative.empty() && line.compare(at, alternative.size(), alternative) == 0)) {
+      offsets.push_back(at);
+    }
   }
+  return offsets;
+}
+
+// The lines read as the conversion run reads them, in batches, looking for pattern (or its
+// alternative): each plain line is checked to name neither and to end in CR LF, and the
+// copies found in each record against plain searches.
+std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
+                                             std::string_view pattern,
+                                             std::string_view alternative = {}) {
+  InputFile input = InputFile::openForInput(file.string());
+  const LinePattern linePattern(pattern, alternative);
+  std::vector<std::string> lines;
+  for (;;) {
+    const LineBatch batch = input.readBatch(linePattern);
+    if (batch.plainCount == 0 && !batch.hasRecord) break;
+    std::string_view plain = batch.plainLines;
+    for (std::size_t k = 0; k < batch.plainCount; ++k) {
+      const std::size_t end = plain.find("\r\n");
+      EXPECT_NE(end, std::string_view::npos) << "line " << lines.size();
+      lines.emplace_back(plain.substr(0, end));
+      EXPECT_TRUE(plainCopies(lines.back(), pattern, alternative).empty())
+          << "line " << lines.size();
+      plain.remove_prefix(std::min(plain.size(), end + 2));
+    }
+    EXPECT_TRUE(plain.empty()) << "line " << lines.size();
+    if (!batch.hasRecord) continue;
+    lines.emplace_back(batch.record);
+    EXPECT_EQ(std::vector<std::size_t>(batch.copies.begin(), batch.copies.end()),
+              plainCopies(lines.back(), pattern, alternative))
+        << "line " << lines.size();
+  }
+  EXPECT_TRUE(input.atEndOfFile());
   return lines;
 }
 
@@ -146,6 +171,8 @@ TEST(ReadRecordLine, LinesAcrossReadBlocksMatchAPlainSplit) {
   for (const std::string_view pattern : {"\x8D\xE4\x8E\x73", "s\x8D", "a"}) {
     EXPECT_EQ(readAllLinesFinding(folder / "big", pattern), expected);
   }
+  EXPECT_EQ(readAllLinesFinding(folder / "big", "\x8D\xE4\x8E\x73", "s\x8D"), expected);
+  EXPECT_EQ(readAllLinesFinding(folder / "big", "\x8E\x73", "\xE4\x8E\x73"), expected);
 }
 
 // The reader fills 256 KiB at a time. Lines whose CR or LF is the last byte of a fill or

@@ -40,21 +40,21 @@ TEST(FindOffset, SearchesEveryByteOffset) {
   }
 }
 
-TEST(FindCopies, TellsTheFirstCopyAndWhetherAnotherFollows) {
+TEST(FindCopies, TellsEveryCopyInOrder) {
   const struct {
     std::string text;
-    std::size_t first;
-    bool more;
+    std::vector<std::size_t> offsets;
   } cases[] = {
-      {"xaay", 1, false},
-      {"aaa", 0, true},  // the second copy overlaps the first
-      {"ab", kNone, false},
-      {"", kNone, false},
+      {"xaay", {1}},
+      {"aaa", {0, 1}},  // the second copy overlaps the first
+      {"aabaa", {0, 3}},
+      {"ab", {}},
+      {"", {}},
   };
+  std::vector<std::size_t> offsets = {7};  // emptied first
   for (const auto& c : cases) {
-    const PatternCopies copies = findCopies(c.text, "aa");
-    EXPECT_EQ(copies.first, c.first) << c.text;
-    EXPECT_EQ(copies.more, c.more) << c.text;
+    findCopies(c.text, "aa", offsets);
+    EXPECT_EQ(offsets, c.offsets) << c.text;
   }
 }
 

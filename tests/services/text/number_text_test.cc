@@ -1,6 +1,8 @@
 #include "services/text/number_text.h"
 
+#include <cmath>
 #include <cstdint>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,23 @@ TEST(FormatNumber, ExactCountsBeyondSinglePrecision) {
   run::RunCounters counters;
   counters.total = (std::uint64_t{1} << 32) + 1;
   EXPECT_EQ(formatNumber(static_cast<double>(counters.total)), " 4.29497E+09 ");
+}
+
+// Whole numbers take their digits from the integer; every other number from printing the
+// double exactly. A whole number made a hair larger (the next double, short of the next
+// whole number) goes the second way, with the same first seven digits.
+TEST(FormatNumber, WholeNumbersAgreeWithTheExactExpansion) {
+  std::mt19937_64 random(5);
+  for (int round = 0; round < 20000; ++round) {
+    const int digits = 1 + static_cast<int>(random() % 15);
+    std::uint64_t whole = random() % 1000000000000000;
+    for (int k = digits; k < 15; ++k) whole /= 10;
+    if (round % 3 == 0) whole = whole / 1000 * 1000 + 999;  // carries at the seventh digit
+    if (whole == 0) continue;
+    const double value = static_cast<double>(whole);
+    const double nudged = std::nextafter(value, value + 1);
+    EXPECT_EQ(formatNumber(value), formatNumber(nudged)) << whole;
+  }
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ struct ViewCase {
   bool allInCp932;
 };
 
+// The record with the edits of its CP932 view taken over and made.
+std::string editedUtf8(Utf8Record& record, std::string_view utf8,
+                       std::span<const TextEdit> edits) {
+  std::vector<TextEdit> taken;
+  record.takeOver(edits, taken);
+  return editedText(utf8, taken);
+}
+
 TEST(Utf8Record, SeesEachCharacterAsCp932WritesItOrAsTheStandIn) {
   const ViewCase cases[] = {
       {"address", "大阪府堺市三原台2-11-7", cp932("大阪府堺市三原台2-11-7"), true},
@@ -43,9 +51,7 @@ TEST(Utf8Record, SeesEachCharacterAsCp932WritesItOrAsTheStandIn) {
     record.assign(c.utf8);
     EXPECT_EQ(record.cp932(), c.cp932) << c.what;
     EXPECT_EQ(record.allInCp932(), c.allInCp932) << c.what;
-    std::string same;
-    record.appendEdited(same, {});
-    EXPECT_EQ(same, c.utf8) << c.what << ": no edit, every byte as it came";
+    EXPECT_EQ(editedUtf8(record, c.utf8, {}), c.utf8) << c.what << ": no edit, every byte as it came";
   }
 }
 
@@ -71,9 +77,7 @@ TEST(Utf8Record, MakesTheEditsOnTheOriginalBytes) {
   Utf8Record record;
   for (const EditCase& c : cases) {
     record.assign(c.utf8);
-    std::string out = "kept:";
-    record.appendEdited(out, c.edits);
-    EXPECT_EQ(out, "kept:" + c.edited) << c.what;
+    EXPECT_EQ(editedUtf8(record, c.utf8, c.edits), c.edited) << c.what;
   }
 }
 
@@ -119,9 +123,7 @@ TEST(Utf8Record, RandomTextAndEditsAgreeWithCp932) {
       k += span;
     }
     edited += text.substr(kept);
-    std::string out;
-    record.appendEdited(out, edits);
-    ASSERT_EQ(out, utf8(edited)) << "round " << round;
+    ASSERT_EQ(editedUtf8(record, utf8(text), edits), utf8(edited)) << "round " << round;
   }
 }
 
