@@ -245,23 +245,26 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
   // every line that runs past the buffered bytes, take the reading below the loop.
   const std::size_t searchedEnd = end_ > pos_ ? end_ - 1 : pos_;
   const Block ends = filledBlock(lineEnd_);
+  const PatternBlocks& patternBlocks = pattern.blocks(0);
+  const PatternBlocks& alternativeBlocks = pattern.blocks(1);
   // One bit for each line end and each offset worth comparing with the pattern: a pattern
   // holds no line end, so the byte at a bit tells which of the two it is.
-  const auto bitsAt = [&](std::size_t at) {
+  const auto bitsAt = [&](std::size_t offset) {
     std::uint64_t bits = 0;
     for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
-      const char* const block = buffer + at + k * kBlockBytes;
-      BlockMask mask = (loadBlock(block) == ends) | pattern.blocks(0).candidateMaskAt(block);
-      if constexpr (kPatterns == 2) mask |= pattern.blocks(1).candidateMaskAt(block);
+      const char* const at = buffer + offset + k * kBlockBytes;
+      const Block block = loadBlock(at);
+      BlockMask mask = (block == ends) | patternBlocks.candidateMaskAt(at, block);
+      if constexpr (kPatterns == 2) mask |= alternativeBlocks.candidateMaskAt(at, block);
       bits |= std::uint64_t{bitsOf(mask)} << (k * kBlockBytes);
     }
     return bits;
   };
   const auto matchesAt = [&](std::size_t at) {
     if constexpr (kPatterns == 2) {
-      if (pattern.blocks(1).matchesAt(buffer + at)) return true;
+      if (alternativeBlocks.matchesAt(buffer + at)) return true;
     }
-    return pattern.blocks(0).matchesAt(buffer + at);
+    return patternBlocks.matchesAt(buffer + at);
   };
 
   while (lineStart < searchedEnd) {
