@@ -267,12 +267,11 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
     return patternBlocks.matchesAt(buffer + at);
   };
 
-  while (lineStart < searchedEnd) {
-    // The line from lineStart: its end, and the copies of the pattern before it.
+  // The end of the line from lineStart, its copies of the pattern into copies_; none when
+  // it runs past the buffered bytes.
+  const auto findLineEnd = [&] {
     copies_.clear();
-    std::size_t lineEnd = kNotFound;
-    for (std::size_t offset = lineStart; offset < searchedEnd && lineEnd == kNotFound;
-         offset += kScanBytes) {
+    for (std::size_t offset = lineStart; offset < searchedEnd; offset += kScanBytes) {
       std::uint64_t bits = bitsAt(offset);
       // Bytes past the searched ones are padding or stale: nothing there counts.
       if (searchedEnd - offset < kScanBytes) {
@@ -280,13 +279,15 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
       }
       for (; bits != 0; bits &= bits - 1) {
         const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(bits));
-        if (buffer[at] == lineEnd_) {
-          lineEnd = at;
-          break;
-        }
+        if (buffer[at] == lineEnd_) return at;
         if (matchesAt(at)) copies_.push_back(at - lineStart);
       }
     }
+    return kNotFound;
+  };
+
+  while (lineStart < searchedEnd) {
+    const std::size_t lineEnd = findLineEnd();
     if (lineEnd == kNotFound) break;  // the line runs past the buffered bytes
     const std::size_t length = lineEnd - lineStart;
     if (length > kMaxLineBytes) {
