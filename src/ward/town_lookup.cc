@@ -30,26 +30,28 @@ constexpr std::array<TownByte, 256> kTownBytes = [] {
 }  // namespace
 
 std::string_view cutTownName(std::string_view remainder) {
-  // The digit and separator tests of digitAt and isSeparator, one table look per character.
+  // The digit and separator tests of digitAt and isSeparator, one table look per character,
+  // the two-byte characters that make up nearly every town taken first.
   const std::size_t size = remainder.size();
   std::size_t offset = 0;
-  while (offset < size) {
+  while (offset + 1 < size) {
     const TownByte kind = kTownBytes[static_cast<unsigned char>(remainder[offset])];
-    if (kind == TownByte::kOneByteCharacter) {
+    if (kind == TownByte::kLeadByte) {
+      offset += 2;
+    } else if (kind == TownByte::kOneByteCharacter) {
       ++offset;
-      continue;
+    } else if (kind == TownByte::kEnd ||
+               // Full-width digits are the lead byte 0x82 with a trail byte from 0x4F to 0x58.
+               static_cast<unsigned char>(remainder[offset + 1] - 0x4F) <= 0x58 - 0x4F) {
+      return remainder.substr(0, offset);
+    } else {
+      offset += 2;
     }
-    if (kind == TownByte::kEnd) break;
-    if (offset + 1 == size) {
-      ++offset;  // a lead byte with nothing after it counts alone
-      break;
-    }
-    // Full-width digits are the lead byte 0x82 with a trail byte from 0x4F to 0x58.
-    if (kind == TownByte::kDigitLeadByte &&
-        static_cast<unsigned char>(remainder[offset + 1] - 0x4F) <= 0x58 - 0x4F) {
-      break;
-    }
-    offset += 2;
+  }
+  // The last byte counts alone, even a lead byte with nothing after it, unless it ends
+  // the name.
+  if (offset < size && kTownBytes[static_cast<unsigned char>(remainder[offset])] != TownByte::kEnd) {
+    ++offset;
   }
   return remainder.substr(0, offset);
 }

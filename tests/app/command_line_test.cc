@@ -8,14 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "support/cp932.h"
+#include "support/example_files.h"
 #include "support/kuwake_folder.h"
 #include "support/report_files.h"
 #include "support/screen_texts.h"
 
 namespace kuwake::testing {
 namespace {
-
-const std::filesystem::path kExampleDir = std::filesystem::path(KUWAKE_SOURCE_DIR) / "example";
 
 ProgramOptions withArguments(std::vector<std::string> arguments) {
   ProgramOptions options;
@@ -35,18 +34,10 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) 
   return names;
 }
 
-// A folder holding a copy of the example.
+// A folder holding a copy of the example's files.
 class ExampleFolder : public TempFolder {
  public:
-  ExampleFolder() {
-    for (const auto& entry : std::filesystem::directory_iterator(kExampleDir)) {
-      const std::string name = entry.path().filename().string();
-      if (name.find("_NEW") == std::string::npos && name.find("_x") == std::string::npos &&
-          !name.starts_with("変換結果")) {
-        std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
-      }
-    }
-  }
+  ExampleFolder() { copyExampleFiles(path()); }
 };
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutATableOrAFile) {

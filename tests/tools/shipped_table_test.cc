@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/cp932.h"
+#include "support/example_files.h"
 #include "support/kuwake_folder.h"
 #include "support/screen_texts.h"
 
@@ -17,7 +18,6 @@ namespace kuwake::testing {
 namespace {
 
 const std::filesystem::path kSourceDir = KUWAKE_SOURCE_DIR;
-const std::filesystem::path kExampleDir = kSourceDir / "example";
 
 struct DataTown {
   std::string town;
@@ -70,7 +70,7 @@ TEST(ShippedTable, GivesEveryTownOfTheDataItsWard) {
     expected += "堺市" + ward + town.town + "1-1\r\n";
   }
   KuwakeFolder folder;
-  writeBytes(folder / "変換テーブル.DAT", readBytes(kExampleDir / u8"変換テーブル.DAT"));
+  writeBytes(folder / "変換テーブル.DAT", readBytes(exampleFolder() / u8"変換テーブル.DAT"));
   folder.writeText("全町.csv", source);
 
   const ProgramResult result = folder.run("1\n全町.csv\n\n");
@@ -82,10 +82,7 @@ TEST(ShippedTable, GivesEveryTownOfTheDataItsWard) {
 
 TEST(ShippedTable, ConvertsTheExampleFolderThroughItsList) {
   KuwakeFolder folder;
-  for (const char8_t* name : {u8"変換テーブル.DAT", u8"住所録.csv", u8"取引先.csv", u8"一覧.txt"}) {
-    std::filesystem::copy_file(kExampleDir / name, folder.path() / name,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  copyExampleFiles(folder.path());
 
   const ProgramResult result = folder.run("9\n一覧.txt\n\n");
 

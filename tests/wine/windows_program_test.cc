@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "support/cp932.h"
+#include "support/example_files.h"
 #include "support/program.h"
 #include "support/report_files.h"
 #include "support/temp_folder.h"
@@ -35,13 +36,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExample = fs::path(KUWAKE_SOURCE_DIR) / "example";
-
-// A fresh copy of the example folder.
+// A fresh copy of the example's files.
 class ExampleCopy : public TempFolder {
  public:
-  ExampleCopy() { fs::copy(kExample, path(), fs::copy_options::recursive); }
+  ExampleCopy() { copyExampleFiles(path()); }
 };
+
+// The example as the tests read it and copy it whole: its own files, copied once, never
+// the source tree's folder with whatever a user left in it.
+const fs::path& example() {
+  static const ExampleCopy copy;
+  return copy.path();
+}
 
 // Options that start kuwake.exe under wine instead of this build's program.
 ProgramOptions windowsProgram(const std::string& exe = KUWAKE_WINDOWS_PROGRAM) {
@@ -104,10 +110,10 @@ void expectSameOutcome(const fs::path& folder, const std::string& answers,
 }
 
 TEST(WindowsProgram, ExampleInModeOneAndModeNineGivesTheLinuxBytes) {
-  expectSameOutcome(kExample, "1\n住所録.csv\n\n");
-  expectSameOutcome(kExample, "9\n一覧.txt\n\n");
+  expectSameOutcome(example(), "1\n住所録.csv\n\n");
+  expectSameOutcome(example(), "9\n一覧.txt\n\n");
   // And the outcome is the one the example promises, not merely the same on both.
-  const Outcome windows = runOnCopy(kExample, "1\n住所録.csv\n\n", true, "C.UTF-8");
+  const Outcome windows = runOnCopy(example(), "1\n住所録.csv\n\n", true, "C.UTF-8");
   EXPECT_EQ(windows.exitStatus, 0);
   EXPECT_NE(windows.console.find("住所録_x.csvを見てください。"), std::string::npos);
   EXPECT_NE(utf8(windows.files.at("変換結果.TXT")).find("データ総数  57 "), std::string::npos);
@@ -120,7 +126,7 @@ TEST(WindowsProgram, ExampleInModeOneAndModeNineGivesTheLinuxBytes) {
 std::string generatedCorpus(std::size_t records) {
   std::vector<std::string> towns;
   {
-    std::string table = readBytes(kExample / "変換テーブル.DAT");
+    std::string table = readBytes(example() / "変換テーブル.DAT");
     std::size_t start = 0;
     for (std::size_t cr; (cr = table.find('\r', start)) != std::string::npos; start = cr + 2) {
       std::string line = table.substr(start, cr - start);
@@ -161,7 +167,7 @@ std::string generatedCorpus(std::size_t records) {
 
 TEST(WindowsProgram, GeneratedCorpusGivesTheLinuxBytes) {
   TempFolder folder;
-  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  fs::copy(example() / "変換テーブル.DAT", folder.path());
   writeBytes(folder / "corpus.csv", generatedCorpus(5000));
   expectSameOutcome(folder.path(), "1\ncorpus.csv\n\n");
 }
@@ -169,12 +175,12 @@ TEST(WindowsProgram, GeneratedCorpusGivesTheLinuxBytes) {
 // Sources in UTF-8 and with LF line ends: the Windows program decides them through code
 // page 932's table, the Linux one through iconv's, and both must give the same bytes.
 TEST(WindowsProgram, UtfEightAndLfSourcesGiveTheLinuxBytes) {
-  std::string records = utf8(readBytes(kExample / "住所録.csv"));
+  std::string records = utf8(readBytes(example() / "住所録.csv"));
   records += "5990000,大阪府堺市𠮷田町1〜2番地,😀\r\n5990000,大阪府堺市美原町黒山1\r\n";
   std::string lfRecords = records;
   for (std::size_t at; (at = lfRecords.find("\r\n")) != std::string::npos;) lfRecords.erase(at, 1);
   TempFolder folder;
-  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  fs::copy(example() / "変換テーブル.DAT", folder.path());
   writeBytes(folder / "bom.csv", "\xEF\xBB\xBF" + records);
   writeBytes(folder / "lf.csv", lfRecords);
   writeBytes(folder / "list.txt", "bom.csv\nlf.csv\n");
@@ -190,7 +196,7 @@ TEST(WindowsProgram, UtfEightAndLfSourcesGiveTheLinuxBytes) {
 TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
   const ExampleCopy folder;
   fs::create_directory(folder / "テーブル");
-  fs::copy(kExample / "変換テーブル.DAT", folder / "テーブル" / "堺の町.DAT");
+  fs::copy(example() / "変換テーブル.DAT", folder / "テーブル" / "堺の町.DAT");
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"住所録.csv", "取引先.csv"},
            {"--table", "テーブル/堺の町.DAT", "--", "住所録.csv"},
@@ -255,7 +261,7 @@ TEST(WindowsProgram, AnOutputAnotherRunWritesIsInUse) {
 TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
   const ExampleCopy folder;
   fs::create_directory(folder / "作業フォルダ");
-  fs::copy(kExample / "住所録.csv", folder / "作業フォルダ" / "得意先 名簿.csv");
+  fs::copy(example() / "住所録.csv", folder / "作業フォルダ" / "得意先 名簿.csv");
   // ASCII folders, so that a name of n bytes is n bytes in every codeset.
   const std::string folders = "d/" + std::string(128, 'e');
   fs::create_directories(folder / folders);
@@ -264,11 +270,11 @@ TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
   };
   for (const std::size_t bytes : {256, 260, 261}) {
     ASSERT_EQ(nameOf(bytes).size(), bytes);
-    fs::copy(kExample / "取引先.csv", folder / nameOf(bytes));
+    fs::copy(example() / "取引先.csv", folder / nameOf(bytes));
   }
   writeBytes(folder / "作業フォルダ" / "一覧.txt",
              cp932("作業フォルダ/得意先 名簿.csv\r\n住所録.csv\r\n"));
-  fs::copy(kExample / "取引先.csv", folder / "名簿.txt");
+  fs::copy(example() / "取引先.csv", folder / "名簿.txt");
   writeBytes(folder / "名簿_NEW.txt", cp932("名簿.txt\r\n"));
   // A typed name keeps at most 255 bytes: the longest names come from list files.
   for (const std::size_t bytes : {256, 260, 261}) {
@@ -308,6 +314,17 @@ std::map<std::string, unsigned> zipEntries(const std::string& zip) {
   return entries;
 }
 
+// The package unzipped into folder, as its folder "kuwake". The archiver names the files in
+// the locale's codeset, which the test's own may lack: it runs under C.UTF-8.
+fs::path unzipPackage(const TempFolder& folder) {
+  const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
+  const std::string unzip = std::string("cd '") + folder.path().string() +
+                            "' && LC_ALL=C.UTF-8 '" + KUWAKE_CMAKE + "' -E tar xf '" +
+                            zip.string() + "'";
+  EXPECT_EQ(std::system(unzip.c_str()), 0);
+  return folder / "kuwake";
+}
+
 // The package an operator unzips: the program, the complete table, the example and the
 // README, Japanese names flagged as UTF-8; and the program runs where it was unzipped.
 TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
@@ -322,11 +339,8 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
     EXPECT_EQ((entries.at("kuwake/" + file) & 0x800) != 0, !ascii) << file;  // the UTF-8 flag
   }
   TempFolder folder;
-  const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
-                            KUWAKE_CMAKE + "' -E tar xf '" + zip.string() + "'";
-  ASSERT_EQ(std::system(unzip.c_str()), 0);
-  const fs::path unzipped = folder / "kuwake";
-  EXPECT_EQ(readBytes(unzipped / "変換テーブル.DAT"), readBytes(kExample / "変換テーブル.DAT"));
+  const fs::path unzipped = unzipPackage(folder);
+  EXPECT_EQ(readBytes(unzipped / "変換テーブル.DAT"), readBytes(example() / "変換テーブル.DAT"));
   EXPECT_EQ(readBytes(unzipped / "kuwake.exe"), readBytes(KUWAKE_WINDOWS_PROGRAM));
   const std::string readme = readBytes(unzipped / "README.txt");
   EXPECT_TRUE(readme.starts_with("\xEF\xBB\xBF"));
@@ -335,7 +349,7 @@ TEST(WindowsProgram, ZipHoldsAFolderThatRunsAsUnzipped) {
                                           windowsProgram((unzipped / "kuwake.exe").string()));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(readBytes(unzipped / "住所録_NEW.csv"),
-            runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+            runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
 }
 
 // A batch in a folder without a table reads the one beside kuwake.exe, as the zip puts it,
@@ -426,7 +440,7 @@ TEST(WindowsProgram, CtrlCAtAPromptShowsTheStopTextAndEnds130) {
 
 TEST(WindowsProgram, CtrlCDuringARunKeepsWholeRecordsAndTheMark) {
   TempFolder input;
-  fs::copy(kExample / "変換テーブル.DAT", input.path());
+  fs::copy(example() / "変換テーブル.DAT", input.path());
   // Long enough under wine for the interrupt to land well inside the run.
   writeBytes(input / "big.csv", generatedCorpus(1'500'000));
   TempFolder folder;
@@ -505,7 +519,7 @@ TEST_F(WindowsProgramOnTerminal, ReadsTypedNamesAndAKeyWithoutEcho) {
   EXPECT_NE(screen.find("住所録.csv 変換中.."), std::string::npos) << screen;
   EXPECT_EQ(screen.find('z', beforeKey), std::string::npos) << screen;
   EXPECT_EQ(readBytes(folder / "住所録_NEW.csv"),
-            runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+            runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
 }
 
 // A name typed into the console window in the forms a Linux share or a Mac writes (〜
@@ -591,9 +605,9 @@ TEST(WindowsProgramInOffice, BackslashPathsAndQuotedNamesGiveTheLinuxOutcome) {
   for (const char* subfolder : {"taro.yamada", "v1.2", "能力.v2"}) {
     fs::create_directory(folder / subfolder);
   }
-  fs::copy(kExample / "住所録.csv", folder / "taro.yamada" / "住所録.csv");
-  fs::copy(kExample / "取引先.csv", folder / "v1.2" / "取引先.csv");
-  fs::copy(kExample / "住所録.csv", folder / "能力.v2" / "a.表.csv");
+  fs::copy(example() / "住所録.csv", folder / "taro.yamada" / "住所録.csv");
+  fs::copy(example() / "取引先.csv", folder / "v1.2" / "取引先.csv");
+  fs::copy(example() / "住所録.csv", folder / "能力.v2" / "a.表.csv");
   const std::string listed =
       ".\\住所録.csv\r\n\"taro.yamada\\住所録.csv\"\r\nv1.2\\..\\v1.2\\取引先.csv\r\n"
       "能力.v2\\a.表.csv\r\n";
@@ -620,7 +634,7 @@ TEST(WindowsProgramInOffice, BackslashPathsAndQuotedNamesGiveTheLinuxOutcome) {
       windowsProgram());
   EXPECT_EQ(result.exitStatus, 0) << utf8(result.output);
   EXPECT_EQ(readBytes(folder / "taro.yamada" / "住所録_NEW.csv"),
-            runOnCopy(kExample, "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+            runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
   EXPECT_TRUE(fs::exists(folder / "taro.yamada" / "住所録_x.csv"));
 }
 
@@ -630,10 +644,10 @@ TEST(WindowsProgramInOffice, BackslashPathsAndQuotedNamesGiveTheLinuxOutcome) {
 TEST(WindowsProgramInOffice, WildcardsAreExpandedAsALinuxShellExpandsThem) {
   const ExampleCopy folder;
   fs::create_directories(folder / "data" / "フォルダ.csv");
-  fs::copy(kExample / "取引先.csv", folder / "data" / "b.csv");
-  fs::copy(kExample / "住所録.csv", folder / "data" / "A.csv");
-  fs::copy(kExample / "住所録.csv", folder / "data" / "ab.csv");
-  fs::copy(kExample / "住所録.csv", folder / ".隠し.csv");
+  fs::copy(example() / "取引先.csv", folder / "data" / "b.csv");
+  fs::copy(example() / "住所録.csv", folder / "data" / "A.csv");
+  fs::copy(example() / "住所録.csv", folder / "data" / "ab.csv");
+  fs::copy(example() / "住所録.csv", folder / ".隠し.csv");
   const std::vector<SameRun> runs = {
       {"", "", {"*.csv"}, {"住所録.csv", "取引先.csv"}},
       {"", "", {"data\\?.csv", "取引先.*"}, {"data/A.csv", "data/b.csv", "取引先.csv"}},
@@ -658,7 +672,7 @@ TEST(WindowsProgramInOffice, ADropWorksInTheFirstSourcesFolderAndWaitsForAKey) {
   TempFolder started;
   TempFolder data;
   for (const char* file : {"変換テーブル.DAT", "住所録.csv", "取引先.csv"}) {
-    fs::copy(kExample / file, data / file);
+    fs::copy(example() / file, data / file);
   }
   {
     TerminalSession session(started.path(),
@@ -671,7 +685,7 @@ TEST(WindowsProgramInOffice, ADropWorksInTheFirstSourcesFolderAndWaitsForAKey) {
     EXPECT_EQ(session.waitForExit(), 0);
   }
   const Outcome linux =
-      runOnCopy(kExample, "", false, "C.UTF-8", {"住所録.csv", "取引先.csv"});
+      runOnCopy(example(), "", false, "C.UTF-8", {"住所録.csv", "取引先.csv"});
   EXPECT_EQ(readBytes(data / "住所録_NEW.csv"), linux.files.at("住所録_NEW.csv"));
   EXPECT_EQ(readBytes(data / "取引先_NEW.csv"), linux.files.at("取引先_NEW.csv"));
   ASSERT_EQ(reportFilesIn(data.path()).size(), 1u);
@@ -690,10 +704,10 @@ TEST(WindowsProgramInOffice, ADropWorksInTheFirstSourcesFolderAndWaitsForAKey) {
 TEST(WindowsProgramInOffice, ADropThatFailsWaitsForAKeyToo) {
   TempFolder started;
   TempFolder data;
-  fs::copy(kExample / "変換テーブル.DAT", data / "変換テーブル.DAT");
-  fs::copy(kExample / "住所録.csv", data / "住所録.csv");
+  fs::copy(example() / "変換テーブル.DAT", data / "変換テーブル.DAT");
+  fs::copy(example() / "住所録.csv", data / "住所録.csv");
   TempFolder noTable;
-  fs::copy(kExample / "住所録.csv", noTable / "住所録.csv");
+  fs::copy(example() / "住所録.csv", noTable / "住所録.csv");
   const struct {
     std::vector<std::string> dropped;
     std::string shown;
@@ -721,7 +735,7 @@ TEST(WindowsProgramInOffice, ADropThatFailsWaitsForAKeyToo) {
 TEST(WindowsProgramInOffice, FromCmdABatchWorksInTheCurrentFolderAndEndsAtOnce) {
   const ExampleCopy started;
   TempFolder data;
-  fs::copy(kExample / "住所録.csv", data / "住所録.csv");
+  fs::copy(example() / "住所録.csv", data / "住所録.csv");
   ProgramOptions throughCmd = windowsProgram("cmd");
   throughCmd.arguments.insert(throughCmd.arguments.end(),
                               {"/c", windowsPath(KUWAKE_WINDOWS_PROGRAM),
@@ -863,7 +877,7 @@ TEST(WindowsProgramInOffice, ExeCarriesItsVersionAndManifestWithoutSymbols) {
   const ExeResources exe(bytes);
   EXPECT_FALSE(exe.hasSymbols()) << bytes.size() << " bytes";
   // The version the Linux build gives, from the same project version.
-  const std::string linuxVersion = runOnCopy(kExample, "", false, "C.UTF-8", {"--version"}).console;
+  const std::string linuxVersion = runOnCopy(example(), "", false, "C.UTF-8", {"--version"}).console;
   ASSERT_TRUE(linuxVersion.starts_with("kuwake ")) << linuxVersion;
   const std::string version = linuxVersion.substr(7, linuxVersion.find('\n') - 7);
 
@@ -900,8 +914,8 @@ TEST(WindowsProgramInOffice, ExeCarriesItsVersionAndManifestWithoutSymbols) {
 
 // --help speaks of what ends the program on Windows, the rest as on Linux.
 TEST(WindowsProgramInOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
-  const std::string linux = runOnCopy(kExample, "", false, "C.UTF-8", {"--help"}).console;
-  const std::string windows = runOnCopy(kExample, "", true, "C.UTF-8", {"--help"}).console;
+  const std::string linux = runOnCopy(example(), "", false, "C.UTF-8", {"--help"}).console;
+  const std::string windows = runOnCopy(example(), "", true, "C.UTF-8", {"--help"}).console;
   // Every line but those of the statuses of the ends that come from outside.
   const auto withoutOutsideEnds = [](const std::string& text) {
     std::string kept;
@@ -933,17 +947,13 @@ TEST(WindowsProgramInOffice, HelpSpeaksOfTheConsoleWindowAndCtrlBreak) {
 // office meets that a Linux terminal does not.
 TEST(WindowsProgramInOffice, ZipReadmeCoversTheStatusesAndWhatAnOfficeMeets) {
   TempFolder folder;
-  const fs::path zip = fs::path(KUWAKE_WINDOWS_PROGRAM).parent_path() / "kuwake-windows.zip";
-  const std::string unzip = std::string("cd '") + folder.path().string() + "' && '" +
-                            KUWAKE_CMAKE + "' -E tar xf '" + zip.string() + "'";
-  ASSERT_EQ(std::system(unzip.c_str()), 0);
-  const std::string readme = readBytes(folder / "kuwake" / "README.txt");
+  const std::string readme = readBytes(unzipPackage(folder) / "README.txt");
   const std::size_t english = readme.find("【English】");
   ASSERT_NE(english, std::string::npos);
   ASSERT_LT(readme.find("【日本語】"), english);
   const std::string japanese = readme.substr(0, english);
 
-  const std::string help = runOnCopy(kExample, "", true, "C.UTF-8", {"--help"}).console;
+  const std::string help = runOnCopy(example(), "", true, "C.UTF-8", {"--help"}).console;
   const std::size_t statuses = help.find("終了ステータス:\n");
   ASSERT_NE(statuses, std::string::npos);
   int named = 0;

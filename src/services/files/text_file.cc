@@ -250,51 +250,49 @@ LineBatch InputFile::scanBatch(const LinePattern& pattern) {
   // every line that runs past the buffered bytes, take the reading below the loop.
   const std::size_t searchedEnd = end_ > pos_ ? end_ - 1 : pos_;
   const Block ends = filledBlock(lineEnd_);
-  const auto endBitsAt = [&](std::size_t at) {
+  const PatternBlocks& patternBlocks = pattern.blocks(0);
+  const PatternBlocks& alternativeBlocks = pattern.blocks(1);
+  // One bit for each line end and each offset worth comparing with the pattern: a pattern
+  // holds no line end, so the byte at a bit tells which of the two it is.
+  const auto bitsAt = [&](std::size_t offset) {
     std::uint64_t bits = 0;
     for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
-      bits |= std::uint64_t{bitsOf(loadBlock(buffer + at + k * kBlockBytes) == ends)}
-              << (k * kBlockBytes);
-    }
-    return bits;
-  };
-  const auto candidatesAt = [&](std::size_t at) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
-      unsigned block = pattern.blocks(0).candidatesAt(buffer + at + k * kBlockBytes);
-      if constexpr (kPatterns == 2) block |= pattern.blocks(1).candidatesAt(buffer + at + k * kBlockBytes);
-      bits |= std::uint64_t{block} << (k * kBlockBytes);
+      const char* const at = buffer + offset + k * kBlockBytes;
+      const Block block = loadBlock(at);
+      BlockMask mask = (block == ends) | patternBlocks.candidateMaskAt(at, block);
+      if constexpr (kPatterns == 2) mask |= alternativeBlocks.candidateMaskAt(at, block);
+      bits |= std::uint64_t{bitsOf(mask)} << (k * kBlockBytes);
     }
     return bits;
   };
   const auto matchesAt = [&](std::size_t at) {
     if constexpr (kPatterns == 2) {
-      if (pattern.blocks(1).matchesAt(buffer + at)) return true;
+      if (alternativeBlocks.matchesAt(buffer + at)) return true;
     }
-    return pattern.blocks(0).matchesAt(buffer + at);
+    return patternBlocks.matchesAt(buffer + at);
+  };
+
+  // The end of the line from lineStart, its copies of the pattern into copies_; none when
+  // it runs past the buffered bytes.
+  const auto findLineEnd = [&] {
+    copies_.clear();
+    for (std::size_t offset = lineStart; offset < searchedEnd; offset += kScanBytes) {
+      std::uint64_t bits = bitsAt(offset);
+      // Bytes past the searched ones are padding or stale: nothing there counts.
+      if (searchedEnd - offset < kScanBytes) {
+        bits &= (std::uint64_t{1} << (searchedEnd - offset)) - 1;
+      }
+      for (; bits != 0; bits &= bits - 1) {
+        const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(bits));
+        if (buffer[at] == lineEnd_) return at;
+        if (matchesAt(at)) copies_.push_back(at - lineStart);
+      }
+    }
+    return kNotFound;
   };
 
   while (lineStart < searchedEnd) {
-    // The line from lineStart: its end, and the copies of the pattern before it.
-    copies_.clear();
-    std::size_t lineEnd = kNotFound;
-    for (std::size_t offset = lineStart; offset < searchedEnd; offset += kScanBytes) {
-      std::uint64_t endBits = endBitsAt(offset);
-      // Bytes past the searched ones are padding or stale: no line end there counts.
-      if (searchedEnd - offset < kScanBytes) {
-        endBits &= (std::uint64_t{1} << (searchedEnd - offset)) - 1;
-      }
-      std::uint64_t candidates = candidatesAt(offset);
-      if (endBits != 0) candidates &= (endBits & (0 - endBits)) - 1;
-      for (; candidates != 0; candidates &= candidates - 1) {
-        const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(candidates));
-        if (matchesAt(at)) copies_.push_back(at - lineStart);
-      }
-      if (endBits != 0) {
-        lineEnd = offset + static_cast<std::size_t>(std::countr_zero(endBits));
-        break;
-      }
-    }
+    const std::size_t lineEnd = findLineEnd();
     if (lineEnd == kNotFound) break;  // the line runs past the buffered bytes
     const std::size_t length = lineEnd - lineStart;
     if (length > kMaxLineBytes) {

@@ -48,8 +48,12 @@ class PatternBlocks {
   // Bit k: the first byte stands at at[k] and the last at its distance. Reads
   // kBlockBytes + pattern.size() - 1 bytes from at.
   [[nodiscard]] unsigned candidatesAt(const char* at) const {
-    return bitsOf((loadBlock(at) == firstBytes_) &
-                  (loadBlock(at + pattern_.size() - 1) == lastBytes_));
+    return bitsOf(candidateMaskAt(at, loadBlock(at)));
+  }
+  // The same as a mask, for joining with other tests of the block before taking its bits;
+  // block: the block at `at`, loaded once for all of them.
+  [[nodiscard]] BlockMask candidateMaskAt(const char* at, Block block) const {
+    return (block == firstBytes_) & (loadBlock(at + pattern_.size() - 1) == lastBytes_);
   }
 
   // Whether the whole pattern stands at `at`. The patterns are a few bytes long: a plain

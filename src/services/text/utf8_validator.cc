@@ -33,6 +33,13 @@ bool blockIsUtf8(const char* at) {
   const BlockMask continuation = (bytes & 0xC0) == 0x80;
   const BlockMask reached =
       ((back1 & 0xC0) == 0xC0) + ((back2 & 0xE0) == 0xE0) + ((back3 & 0xF0) == 0xF0);
+  const BlockMask broken = reached != continuation;
+  // The bytes that the finer tests below look at are rare in text of most languages: C0,
+  // C1 and F0 up, and the bytes after E0, ED and F0 up. A block without them is settled by
+  // its structure alone.
+  const BlockMask rare = ((bytes & 0xFE) == 0xC0) | ((bytes & 0xF0) == 0xF0) |
+                         ((back1 & 0xF0) == 0xF0) | (back1 == 0xE0) | (back1 == 0xED);
+  if (bitsOf(broken | rare) == 0) return true;
   // C0 and C1 lead only overlong forms; F5 to FF lead nothing; F8 to FF begin with 11111.
   const BlockMask neverUsed = ((bytes & 0xFE) == 0xC0) | ((bytes & 0xF8) == 0xF8) |
                               (bytes == 0xF5) | (bytes == 0xF6) | (bytes == 0xF7);
@@ -42,7 +49,7 @@ bool blockIsUtf8(const char* at) {
                              ((back1 == 0xED) & ((bytes & 0x20) != 0)) |
                              ((back1 == 0xF0) & ((bytes & 0x30) == 0)) |
                              ((back1 == 0xF4) & ((bytes & 0x30) != 0));
-  return bitsOf((reached != continuation) | neverUsed | narrowed) == 0;
+  return bitsOf(broken | neverUsed | narrowed) == 0;
 }
 
 unsigned highBytesOf(const char* at) { return bitsOf(loadBlock(at) < 0); }
