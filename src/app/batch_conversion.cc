@@ -36,12 +36,16 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
   // pattern never takes the report this run creates.
   session.moveTo(Location::kListReading);
   // A source missing, unnamable or refused (UTF-16, said by the run) leaves the batch
-  // incomplete.
+  // incomplete. A name CP932 cannot hold, given or matched, would name another file.
   bool allConverted = true;
-  std::vector<std::string> names;
+  std::vector<services::FileName> names;
   std::vector<std::string> unnamable;
-  for (const std::string& argument : commandLine.sourceNames) {
-    services::ArgumentNames found = services::namesOfArgument(argument);
+  for (const services::TypedText& argument : commandLine.sourceNames) {
+    if (!argument.expressible) {
+      unnamable.push_back(argument.text.bytes());
+      continue;
+    }
+    services::ArgumentNames found = services::namesOfArgument(argument.text);
     names.insert(names.end(), found.names.begin(), found.names.end());
     unnamable.insert(unnamable.end(), found.unnamable.begin(), found.unnamable.end());
   }
@@ -57,16 +61,17 @@ ExitStatus runBatchConversion(services::Console& console, services::Console& err
       services::checkSignals();
       switch (entry.kind) {
         case BatchName::Kind::kOutput:
-          console.printLine(entry.name + " は " + entry.outputOf + " の出力なので、変換しません。");
+          console.printLine(entry.name.bytes() + " は " + entry.outputOf.bytes() +
+                            " の出力なので、変換しません。");
           break;
         case BatchName::Kind::kPattern:
           allConverted = false;
-          sayNotFound(console, errors, entry.name);
+          sayNotFound(console, errors, entry.name.bytes());
           break;
         case BatchName::Kind::kSource: {
           const ListedOutcome outcome = convertListedSource(reportedRun, entry.name);
           allConverted = allConverted && outcome == ListedOutcome::kConverted;
-          if (outcome == ListedOutcome::kMissing) sayNotFound(console, errors, entry.name);
+          if (outcome == ListedOutcome::kMissing) sayNotFound(console, errors, entry.name.bytes());
           break;
         }
       }

@@ -1,6 +1,7 @@
 // The conversion for scripts: the sources named on the command line are converted as list
 // mode converts the files of a list (the same outputs, report and console lines), with no
-// prompt and no key wait. Missing sources are reported on the error console as they come.
+// prompt and no key wait. Missing sources, and names that CP932 cannot hold, are reported
+// on the error console.
 #pragma once
 
 #include "app/command_line.h"
@@ -10,7 +11,7 @@
 namespace kuwake::app {
 
 // REQUIRES: commandLine.action is kBatch. kSourcesMissing when a name named no file (or a
-// folder); failures leave as services::Failure.
+// folder) or could not be held; failures leave as services::Failure.
 [[nodiscard]] ExitStatus runBatchConversion(services::Console& console,
                                             services::Console& errors,
                                             const CommandLine& commandLine);

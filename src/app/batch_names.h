@@ -5,19 +5,22 @@
 // X.csv) is passed over, so that "kuwake *.csv" run again does not convert what it wrote.
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "services/text/file_name.h"
 
 namespace kuwake::app {
 
 struct BatchName {
   enum class Kind { kSource, kPattern, kOutput };
-  std::string name;
+  services::FileName name;
   Kind kind = Kind::kSource;
-  std::string outputOf;  // for kOutput: the name of the batch whose output it is
+  services::FileName outputOf;  // for kOutput: the name of the batch whose output it is
 };
 
-// The names in their order, each sorted out.
-[[nodiscard]] std::vector<BatchName> sortOutBatchNames(const std::vector<std::string>& names);
+// The names in their order, each sorted out. An output is one in the forms of its two-form
+// characters too: a～b_NEW.csv is no output of a〜b.csv.
+[[nodiscard]] std::vector<BatchName> sortOutBatchNames(
+    const std::vector<services::FileName>& names);
 
 }  // namespace kuwake::app

@@ -4,6 +4,9 @@ namespace kuwake::app {
 namespace {
 
 constexpr std::string_view kTableOption = "--table";
+constexpr std::string_view kInexpressibleTable =
+    "テーブルのファイル名に Shift_JIS にない文字があります (a table name with a character "
+    "Shift_JIS lacks): ";
 
 CommandLine usageError(std::string_view problem, std::string_view argument) {
   CommandLine wrong;
@@ -17,14 +20,15 @@ bool isOption(std::string_view argument) { return argument.size() >= 2 && argume
 
 }  // namespace
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments) {
+CommandLine readCommandLine(const std::vector<services::TypedText>& arguments) {
   CommandLine commandLine;
   if (arguments.empty()) return commandLine;
   bool optionsEnded = false;
   for (std::size_t next = 0; next < arguments.size();) {
-    const std::string_view argument = arguments[next++];
+    const services::TypedText& typed = arguments[next++];
+    const std::string_view argument = typed.text.bytes();
     if (optionsEnded || !isOption(argument)) {
-      commandLine.sourceNames.emplace_back(argument);
+      commandLine.sourceNames.push_back(typed);
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
@@ -37,9 +41,13 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
       if (next == arguments.size()) {
         return usageError("テーブルのファイル名がありません (no table name after): ", argument);
       }
-      commandLine.tableName = arguments[next++];
+      const services::TypedText& tableName = arguments[next++];
+      if (!tableName.expressible) return usageError(kInexpressibleTable, tableName.text.bytes());
+      commandLine.tableName = tableName.text;
     } else if (argument.starts_with("--table=")) {
-      commandLine.tableName = std::string(argument.substr(kTableOption.size() + 1));
+      const services::FileName tableName = typed.text.part(kTableOption.size() + 1);
+      if (!typed.expressible) return usageError(kInexpressibleTable, tableName.bytes());
+      commandLine.tableName = tableName;
     } else {
       return usageError("不明なオプションです (unknown option): ", argument);
     }

@@ -8,18 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "services/text/file_name.h"
+
 namespace kuwake::app {
 
 struct CommandLine {
   enum class Action { kDialogue, kHelp, kVersion, kBatch, kUsageError };
   Action action = Action::kDialogue;
-  std::optional<std::string> tableName;  // the conversion table named for a batch
-  std::vector<std::string> sourceNames;  // the sources of a batch, in order
-  std::string problem;                   // what was wrong, for kUsageError
+  std::optional<services::FileName> tableName;  // the conversion table named for a batch
+  // The sources of a batch, in order; one CP932 cannot hold is refused by the batch.
+  std::vector<services::TypedText> sourceNames;
+  std::string problem;  // what was wrong, for kUsageError
 };
 
 // Reads the arguments that follow the program's name. Options may stand anywhere before
-// "--", as GNU tools take them; everything after it is a name, and so is "-" alone.
-[[nodiscard]] CommandLine readCommandLine(const std::vector<std::string>& arguments);
+// "--", as GNU tools take them; everything after it is a name, and so is "-" alone. A
+// table name CP932 cannot hold is a wrong command line: it would name another file.
+[[nodiscard]] CommandLine readCommandLine(const std::vector<services::TypedText>& arguments);
 
 }  // namespace kuwake::app

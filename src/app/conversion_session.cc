@@ -24,11 +24,11 @@ services::OutputFile createReport(ReportRule rule) {
     return services::OutputFile::openForOutput(reportNameFor(clock));
   }
   for (int number = 1;; ++number) {
-    const std::string name = reportNameFor(clock, number);
+    const services::FileName name = reportNameFor(clock, number);
     std::optional<services::OutputFile> report = services::OutputFile::openForOutputIfFree(name);
     if (report) return std::move(*report);
     if (number == kMostReportsPerStamp) {
-      throw services::Failure::fatal(services::error::kAlreadyExists, name);
+      throw services::Failure::fatal(services::error::kAlreadyExists, name.bytes());
     }
   }
 }

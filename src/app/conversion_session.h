@@ -26,7 +26,7 @@ class ReportedRun {
 
   // False when the source is UTF-16 and so left alone. REQUIRES: sourceName names an
   // existing file.
-  bool convert(std::string_view sourceName) {
+  bool convert(const services::FileName& sourceName) {
     const bool converted = conversionRun_.convert(sourceName, report_, counters_);
     anyConverted_ = anyConverted_ || converted;
     return converted;

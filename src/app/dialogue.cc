@@ -12,7 +12,7 @@
 #include "services/location.h"
 #include "services/process/signals.h"
 #include "services/text/byte_text.h"
-#include "services/text/utf8_record.h"
+#include "services/text/utf8_name.h"
 
 namespace kuwake::app {
 namespace {
@@ -24,36 +24,35 @@ constexpr std::string_view kModePrompt = "(1)ファイル名を指定  [9]ファ
 constexpr std::string_view kSourceNamePrompt = "変換元ファイル名=";
 constexpr std::string_view kListNamePrompt = "ファイル名一覧ファイル名=";
 
-// Asks until an existing file is named; no message, no limit.
-std::string askForExistingFile(services::Console& console, std::string_view prompt) {
+// Asks until an existing file is named; no message, no limit. The name as the system
+// spells the file found.
+services::FileName askForExistingFile(services::Console& console, std::string_view prompt) {
   for (;;) {
-    const std::string line = console.readConsoleLine(prompt);
-    const std::string_view name = withoutQuotes(line);
-    if (services::fileExists(name)) return std::string(name);
+    if (std::optional<services::FileName> found =
+            services::existingFile(withoutQuotes(console.readConsoleName(prompt)))) {
+      return std::move(*found);
+    }
   }
 }
 
 void convertListedFiles(services::Console& console, ReportedRun& reportedRun) {
   LocationStep step(Location::kListNamePrompt);
-  const std::string listName = askForExistingFile(console, kListNamePrompt);
+  const services::FileName listName = askForExistingFile(console, kListNamePrompt);
   step.moveTo(Location::kListReading);
   services::InputFile list = services::InputFile::openForInput(listName);
   const services::SourceForm form = list.recogniseForm();
   if (form.encoding == services::TextEncoding::kUtf16) {
-    console.printLine(run::utf16Refusal(listName));
+    console.printLine(run::utf16Refusal(list.name()));
     return;
   }
-  services::Utf8Record utf8Name;
-  std::string sourceName;
   while (!list.atEndOfFile()) {
     services::checkSignals();
-    list.readRecordLine(sourceName);
-    if (form.encoding == services::TextEncoding::kUtf8) {
-      // Names are CP932 inside: one with a character CP932 lacks cannot name a file here.
-      utf8Name.assign(sourceName);
-      if (!utf8Name.allInCp932()) continue;
-      sourceName = utf8Name.cp932();
-    }
+    const std::string_view line = list.readRecordView();
+    // A UTF-8 line says the forms of its characters; one with a character CP932 lacks is
+    // error 55, as it would name another file.
+    const services::FileName sourceName = form.encoding == services::TextEncoding::kUtf8
+                                              ? services::typedFromUtf8(line).name()
+                                              : services::FileName(line);
     // Each line is a name as it stands, untrimmed, quotes around it apart; one that names
     // no file is skipped.
     (void)convertListedSource(reportedRun, withoutQuotes(sourceName));
@@ -77,7 +76,7 @@ ExitStatus runDialogue(services::Console& console) {
   session.convert(console, console, ReportRule::kDialogue, [&](ReportedRun& reportedRun) {
     if (modeAnswer == "1") {
       session.moveTo(Location::kSourceNamePrompt);
-      const std::string sourceName = askForExistingFile(console, kSourceNamePrompt);
+      const services::FileName sourceName = askForExistingFile(console, kSourceNamePrompt);
       (void)reportedRun.convert(sourceName);
     } else if (modeAnswer == "9") {
       convertListedFiles(console, reportedRun);

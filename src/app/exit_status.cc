@@ -14,9 +14,10 @@ constexpr ExitStatusMeaning kOwnEnds[] = {
     {ExitStatus::kFatalError, "エラーで止まった（一括変換ではエラー報告を標準エラー出力へ）",
      "stopped by an error (in a batch the report goes to standard error)"},
     {ExitStatus::kSourcesMissing,
-     "一括変換で、見つからない変換元か変換しない変換元（UTF-16）があった（ほかは変換済み）",
-     "a batch named sources that were not found or were refused (UTF-16); the others were "
-     "converted"},
+     "一括変換で、見つからない変換元か変換しない変換元（UTF-16、Shift_JIS にない文字の名前）があった"
+     "（ほかは変換済み）",
+     "a batch named sources that were not found or were refused (UTF-16, a name with a "
+     "character Shift_JIS lacks); the others were converted"},
     {ExitStatus::kUsageError, "コマンドラインが正しくない", "invalid command line"},
 };
 

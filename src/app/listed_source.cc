@@ -4,9 +4,10 @@
 
 namespace kuwake::app {
 
-ListedOutcome convertListedSource(ReportedRun& reportedRun, std::string_view sourceName) {
-  if (!services::fileExists(sourceName)) return ListedOutcome::kMissing;
-  return reportedRun.convert(sourceName) ? ListedOutcome::kConverted : ListedOutcome::kRefused;
+ListedOutcome convertListedSource(ReportedRun& reportedRun, const services::FileName& sourceName) {
+  const std::optional<services::FileName> found = services::existingFile(sourceName);
+  if (!found) return ListedOutcome::kMissing;
+  return reportedRun.convert(*found) ? ListedOutcome::kConverted : ListedOutcome::kRefused;
 }
 
 }  // namespace kuwake::app

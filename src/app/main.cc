@@ -19,6 +19,7 @@
 #include "services/files/path_parts.h"
 #include "services/failure.h"
 #include "services/process/command_arguments.h"
+#include "services/process/locale_codec.h"
 #include "services/process/signals.h"
 #include "services/process/standard_streams.h"
 
@@ -80,30 +81,14 @@ int main(int argc, char* argv[]) {
   // Before anything opens a file: a closed descriptor 1 must not become the report.
   kuwake::services::openClosedStandardStreams();
   std::setlocale(LC_ALL, "");
-  const CommandLine commandLine =
-      kuwake::app::readCommandLine(kuwake::services::commandArguments(argc, argv));
   kuwake::services::Console console;
   kuwake::services::Console errors(kuwake::services::ConsoleStream::kErrors);
-  switch (commandLine.action) {
-    case CommandLine::Action::kHelp:
-      kuwake::app::showHelp(console);
-      return static_cast<int>(ExitStatus::kDone);
-    case CommandLine::Action::kVersion:
-      kuwake::app::showVersion(console);
-      return static_cast<int>(ExitStatus::kDone);
-    case CommandLine::Action::kUsageError:
-      kuwake::app::showUsageError(errors, commandLine.problem);
-      return static_cast<int>(ExitStatus::kUsageError);
-    case CommandLine::Action::kDialogue:
-    case CommandLine::Action::kBatch:
-      break;
-  }
-  const bool batch = commandLine.action == CommandLine::Action::kBatch;
-  // A batch whose window closes as it ends waits for a key, as the dialogue does.
-  const std::optional<kuwake::app::OwnConsoleBatch> ownConsole = kuwake::app::ownConsoleBatch(
-      kuwake::services::consoleProcessCount(), commandLine, kuwake::services::systemPathRules());
+  // Anything on the command line is for a script (a batch, or an answer such as --help):
+  // its reports go to standard error and wait for no key, also one that comes while the
+  // arguments are read (a name beyond ASCII needs the codec).
+  const bool batch = argc > 1;
   kuwake::services::Console& reports = batch ? errors : console;
-  const KeyWait keyWait = batch && !ownConsole ? KeyWait::kNone : KeyWait::kWait;
+  KeyWait keyWait = batch ? KeyWait::kNone : KeyWait::kWait;
 
   ExitStatus status = ExitStatus::kFatalError;
   // While a failure is being reported, a signal must not raise another: the console is
@@ -114,6 +99,27 @@ int main(int argc, char* argv[]) {
     return withLateSignal(reportEnding(reports, keyWait, failure));
   };
   try {
+    const CommandLine commandLine =
+        kuwake::app::readCommandLine(kuwake::services::commandArguments(argc, argv));
+    switch (commandLine.action) {
+      case CommandLine::Action::kHelp:
+        kuwake::app::showHelp(console);
+        return static_cast<int>(ExitStatus::kDone);
+      case CommandLine::Action::kVersion:
+        kuwake::app::showVersion(console);
+        return static_cast<int>(ExitStatus::kDone);
+      case CommandLine::Action::kUsageError:
+        kuwake::app::showUsageError(errors, commandLine.problem);
+        return static_cast<int>(ExitStatus::kUsageError);
+      case CommandLine::Action::kDialogue:
+      case CommandLine::Action::kBatch:
+        break;
+    }
+    // A batch whose window closes as it ends waits for a key, as the dialogue does.
+    const std::optional<kuwake::app::OwnConsoleBatch> ownConsole = kuwake::app::ownConsoleBatch(
+        kuwake::services::consoleProcessCount(), commandLine, kuwake::services::systemPathRules());
+    if (ownConsole) keyWait = KeyWait::kWait;
+    kuwake::services::prepareTerminalText();
     kuwake::services::installSignalHandlers();
     if (ownConsole) {
       status = kuwake::app::runOwnConsoleBatch(console, errors, commandLine, *ownConsole);

@@ -17,17 +17,18 @@ std::optional<OwnConsoleBatch> ownConsoleBatch(unsigned consoleProcesses,
   if (consoleProcesses != 1 || commandLine.action != CommandLine::Action::kBatch) {
     return std::nullopt;
   }
-  const auto isFull = [rules](const std::string& name) {
-    return services::isFullPath(name, rules);
+  const auto isFull = [rules](const services::FileName& name) {
+    return services::isFullPath(name.bytes(), rules);
   };
   // A table named on the command line is a name too; without one the table is looked for
   // in the work folder.
   const bool tableKeepsItsMeaning = !commandLine.tableName || isFull(*commandLine.tableName);
   OwnConsoleBatch batch;
   if (tableKeepsItsMeaning &&
-      std::all_of(commandLine.sourceNames.begin(), commandLine.sourceNames.end(), isFull)) {
-    const std::string& first = commandLine.sourceNames.front();
-    batch.workFolder = first.substr(0, services::fileNameOffset(first, rules));
+      std::all_of(commandLine.sourceNames.begin(), commandLine.sourceNames.end(),
+                  [&](const services::TypedText& name) { return isFull(name.text); })) {
+    const services::FileName& first = commandLine.sourceNames.front().text;
+    batch.workFolder = first.part(0, services::fileNameOffset(first.bytes(), rules));
   }
   return batch;
 }

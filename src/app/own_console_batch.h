@@ -6,7 +6,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "app/command_line.h"
 #include "app/exit_status.h"
@@ -19,7 +18,7 @@ struct OwnConsoleBatch {
   // The folder to work in: that of the first source, when every name of the command line
   // is a full path (as a drop and 送る give them), so that moving there changes no name's
   // meaning; otherwise empty, and the current folder stays.
-  std::string workFolder;
+  services::FileName workFolder;
 };
 
 // Whether a run is such a batch: consoleProcesses is how many processes use its console

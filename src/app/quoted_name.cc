@@ -2,10 +2,11 @@
 
 namespace kuwake::app {
 
-std::string_view withoutQuotes(std::string_view name) {
+services::FileName withoutQuotes(const services::FileName& name) {
+  const std::string& bytes = name.bytes();
   // A double quote is never a CP932 trail byte: the last byte is the closing quote itself.
-  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
-    return name.substr(1, name.size() - 2);
+  if (bytes.size() >= 2 && bytes.front() == '"' && bytes.back() == '"') {
+    return name.part(1, bytes.size() - 2);
   }
   return name;
 }

@@ -3,11 +3,11 @@
 // list file are taken so.
 #pragma once
 
-#include <string_view>
+#include "services/text/file_name.h"
 
 namespace kuwake::app {
 
 // name without one pair of double quotes around it; any other name as it stands.
-[[nodiscard]] std::string_view withoutQuotes(std::string_view name);
+[[nodiscard]] services::FileName withoutQuotes(const services::FileName& name);
 
 }  // namespace kuwake::app

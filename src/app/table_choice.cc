@@ -6,12 +6,13 @@
 
 namespace kuwake::app {
 
-TableFile batchTable(const std::optional<std::string>& named, services::Console& console) {
+TableFile batchTable(const std::optional<services::FileName>& named,
+                     services::Console& console) {
   if (named) return *named;
   // A name here that cannot be looked up is a failure of loading the table.
   const services::LocationStep step(services::Location::kLoadConversionTable);
-  const std::string here(run::kConversionTableFileName);
-  if (services::fileExists(here)) return here;
+  const services::FileName here(run::kConversionTableFileName);
+  if (std::optional<services::FileName> found = services::existingFile(here)) return *found;
   std::optional<services::InstalledFile> installed =
       services::InstalledFile::find(run::kConversionTableFileName);
   // Without one anywhere, the current folder's name is the one the report says is missing.

@@ -5,21 +5,21 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <variant>
 
 #include "app/error_report.h"
 #include "services/console/console.h"
 #include "services/failure.h"
 #include "services/files/installed_file.h"
+#include "services/text/file_name.h"
 
 namespace kuwake::app {
 
-// A table named as the operator names files (CP932), or the install's own.
-using TableFile = std::variant<std::string, services::InstalledFile>;
+// A table named as the operator names files, or the install's own.
+using TableFile = std::variant<services::FileName, services::InstalledFile>;
 
 // The batch's table; console gets the line that names an installed table when it is used.
-[[nodiscard]] TableFile batchTable(const std::optional<std::string>& named,
+[[nodiscard]] TableFile batchTable(const std::optional<services::FileName>& named,
                                    services::Console& console);
 
 // For the report of failure: where a table can be had (the installed one, when there is

@@ -66,9 +66,10 @@ std::string exitStatusList(std::string_view ExitStatusMeaning::*meaning) {
   return list;
 }
 
-// Japanese, then English, unless the locale cannot show Japanese.
+// Japanese, then English, unless the locale (or a terminal whose conversion cannot be set
+// up) cannot show Japanese.
 void showTexts(services::Console& console, std::string_view japanese, std::string_view english) {
-  if (!services::localeIsAscii()) {
+  if (!services::localeIsAscii() && services::terminalShowsJapanese()) {
     console.print(japanese);
     console.printLine("");
   }

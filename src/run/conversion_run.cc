@@ -50,11 +50,12 @@ void ConversionRun::showStart(std::string_view sourceName, const services::Sourc
   console_.print(std::string(sourceName) + " 変換中");
 }
 
-bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& report,
+bool ConversionRun::convert(const services::FileName& sourceFile, services::OutputFile& report,
                             RunCounters& counters) {
-  const OutputNames names = outputNamesFor(sourceName);
+  const OutputNames names = outputNamesFor(sourceFile);
   LocationStep step(Location::kOpenSource);
-  services::InputFile source = services::InputFile::openForInput(sourceName);
+  services::InputFile source = services::InputFile::openForInput(sourceFile);
+  const std::string& sourceName = source.name();
   services::SourceForm form =
       source.recogniseForm(services::InputFile::FormCheck::kWhileReading);
   if (form.encoding == services::TextEncoding::kUtf16) {
@@ -93,7 +94,7 @@ bool ConversionRun::convert(std::string_view sourceName, services::OutputFile& r
   console_.printLine("");
   if (anyRejected) {
     console_.printLine("変換できなかった地名があります。");
-    console_.printLine(names.rejected + "を見てください。");
+    console_.printLine(names.rejected.bytes() + "を見てください。");
   }
   console_.flush();
   return true;
@@ -104,10 +105,10 @@ ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
                                                      const services::InputFile& source,
                                                      LocationStep& step) {
   // The outputs take the source's form, so that what opened the source opens them too; the
-  // classic form always closes with 0x1A.
+  // classic form always closes with 0x1A. Copies of personal data are as private as it is.
   const services::OutputForm outputForm{
       form.byteOrderMark ? services::kUtf8ByteOrderMark : std::string_view(), form.lineEnd,
-      form.isClassic() || source.endsWithMark()};
+      form.isClassic() || source.endsWithMark(), source.permissions()};
   step.moveTo(Location::kPrepareConvertedFile);
   services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);

@@ -23,9 +23,11 @@ class ConversionRun {
   ConversionRun(services::Console& console, services::Console& refusals,
                 const ward::RecordAnalysis& analysis);
 
-  // False when the source is UTF-16 and so left alone: no outputs, no report block.
+  // False when the source is UTF-16 and so left alone: no outputs, no report block. The
+  // outputs take no permission bit the source lacks.
   // REQUIRES: sourceName names an existing file.
-  bool convert(std::string_view sourceName, services::OutputFile& report, RunCounters& counters);
+  bool convert(const services::FileName& sourceName, services::OutputFile& report,
+               RunCounters& counters);
 
  private:
   // Out of line, as the steps around the record loop are: the loop is where the time goes,

@@ -1,22 +1,24 @@
 #include "run/output_names.h"
 
+#include <string_view>
+
 #include "services/files/path_parts.h"
 #include "services/text/byte_text.h"
 
 namespace kuwake::run {
 
-OutputNames outputNamesFor(std::string_view sourceName) {
-  const std::size_t nameStart =
-      services::fileNameOffset(sourceName, services::systemPathRules());
-  const std::size_t dot = services::findOffset(sourceName, ".", nameStart);
-  std::string_view baseName = sourceName;
-  std::string_view extension;
-  if (dot != services::kNotFound) {
-    baseName = sourceName.substr(0, dot);
-    extension = sourceName.substr(dot);
-  }
-  return {std::string(baseName) + "_NEW" + std::string(extension),
-          std::string(baseName) + "_x" + std::string(extension)};
+OutputNames outputNamesFor(const services::FileName& sourceName) {
+  const std::string& bytes = sourceName.bytes();
+  const std::size_t nameStart = services::fileNameOffset(bytes, services::systemPathRules());
+  const std::size_t dot = services::findOffset(bytes, ".", nameStart);
+  const std::size_t baseLength = dot == services::kNotFound ? bytes.size() : dot;
+  const auto named = [&](std::string_view mark) {
+    services::FileName name = sourceName.part(0, baseLength);
+    name.append(mark);
+    name.appendName(sourceName.part(baseLength));
+    return name;
+  };
+  return {named("_NEW"), named("_x")};
 }
 
 }  // namespace kuwake::run

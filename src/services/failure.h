@@ -27,6 +27,7 @@ inline constexpr int kOutOfRange = 6;
 inline constexpr int kNoMemory = 7;
 inline constexpr int kSubscriptOutOfRange = 9;
 inline constexpr int kDivisionByZero = 11;
+inline constexpr int kUnreadableText = 13;  // UTF-16, or a character CP932 lacks
 inline constexpr int kTextTooLong = 15;
 inline constexpr int kOtherSystemError = 27;
 inline constexpr int kReadPastEnd = 54;

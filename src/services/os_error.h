@@ -6,4 +6,8 @@ namespace kuwake::services {
 
 [[nodiscard]] int errorCodeFor(int systemError);
 
+// POSIX: the code for a text conversion that iconv_open could not set up. EINVAL says that
+// the system has no such conversion (a missing module): 27, not a bad name.
+[[nodiscard]] int conversionErrorCodeFor(int systemError);
+
 }  // namespace kuwake::services

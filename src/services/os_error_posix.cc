@@ -39,4 +39,8 @@ int errorCodeFor(int systemError) {
   }
 }
 
+int conversionErrorCodeFor(int systemError) {
+  return systemError == EINVAL ? error::kOtherSystemError : errorCodeFor(systemError);
+}
+
 }  // namespace kuwake::services

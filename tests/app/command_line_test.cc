@@ -191,6 +191,48 @@ TEST(BatchConversion, MissingSourcesAreNamedAndTheOthersConverted) {
             "変換できなかったデータ  0 \r\n\x1A");
 }
 
+// Names that differ only in the form of a two-form character (～ U+FF5E and 〜 U+301C,
+// － and −) name two files: each converts to its own outputs, whatever the other holds.
+TEST(BatchConversion, NamesOfTwoFormsFindTheirOwnFiles) {
+  KuwakeFolder folder;
+  folder.writeText("a～b.csv", "堺市黒山1\r\n");
+  folder.writeText("a〜b.csv", "堺市三原台1-1-1\r\n");
+  folder.writeText("c－〜d.csv", "堺市鳳東町3\r\n");
+  const ProgramResult result =
+      runProgram(folder.path(), "", withArguments({"a～b.csv", "a〜b.csv", "c−～d.csv"}));
+  EXPECT_EQ(result.exitStatus, 0) << result.errors;
+  EXPECT_EQ(folder.readText("a～b_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+  EXPECT_EQ(folder.readText("a〜b_NEW.csv"), "堺市南区三原台1-1-1\r\n\x1A");
+  // Given with both characters in their other forms, the name finds the file as it is,
+  // and its outputs carry the file's own characters.
+  EXPECT_EQ(folder.readText("c－〜d_NEW.csv"), "堺市西区鳳東町3\r\n\x1A");
+  EXPECT_EQ(filesIn(folder.path()).size(), 11u);  // the table, 3 sources, 6 outputs, the report
+}
+
+// A name with a character CP932 lacks, or with bytes that are no UTF-8, is never taken
+// as another name: it is said on standard error and passed over, the others converted.
+TEST(BatchConversion, NamesCp932CannotHoldAreRefusedAndTheOthersConverted) {
+  KuwakeFolder folder;
+  folder.writeText("a.csv", "堺市黒山1\r\n");
+  for (const char* name : {"café.csv", "caf〓.csv", "𠮷.csv", "〓.csv", "bad\xFF\xFE.csv",
+                           "bad〓〓.csv", "bad〓csv", "a¥b.csv", "a\\b.csv"}) {
+    writeBytes(folder / name, cp932("堺市黒山1\r\n"));
+  }
+  const ProgramResult result = runProgram(
+      folder.path(), "",
+      withArguments({"café.csv", "𠮷.csv", "a.csv", "bad\xFF\xFE.csv", "a¥b.csv"}));
+  EXPECT_EQ(result.exitStatus, 3);
+  const std::string refused = "変換元ファイル名に Shift_JIS にない文字があります（変換しません）: ";
+  EXPECT_EQ(result.errors, refused + "caf〓.csv\n" + refused + "〓.csv\n" + refused +
+                               "bad〓〓.csv\n" + refused + "a〓b.csv\n");
+  EXPECT_EQ(result.output, "a.csv 変換中\n変換終了。\n");
+  const std::vector<std::filesystem::path> files = filesIn(folder.path());
+  const auto isOutput = [](const auto& name) {
+    return name.string().find("_NEW") != std::string::npos;
+  };
+  EXPECT_EQ(std::count_if(files.begin(), files.end(), isOutput), 1);
+}
+
 TEST(BatchConversion, TableNamedOrMissing) {
   const std::string notFound = "\nKUWAKE [110行]:エラー[63]\nファイルまたはフォルダが見つからないか、開けません: ";
   {

@@ -166,5 +166,59 @@ TEST(Dialogue, NamesWithCharactersOfTwoFormsFindTheirFiles) {
   }
 }
 
+// Each character of a name finds its own form: a CP932 list line finds a file whose name
+// mixes 〜 U+301C with － U+FF0D, and a UTF-8 line or a typed name in those forms finds
+// that file, not its neighbour in the forms CP932 decodes to.
+TEST(Dialogue, EachCharacterOfANameFindsItsOwnForm) {
+  const struct {
+    const char* what;
+    std::string list;  // empty: the name is typed
+    bool neighbour;    // x～y－z.csv is there too
+  } cases[] = {
+      {"a CP932 list line", cp932("x～y－z.csv\r\n"), false},
+      {"a UTF-8 list line", "x〜y－z.csv\n", true},
+      {"a typed name", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KuwakeFolder folder;
+    folder.writeText("x〜y－z.csv", "堺市黒山1\r\n");
+    if (c.neighbour) folder.writeText("x～y－z.csv", "堺市鳳東町3\r\n");
+    writeBytes(folder / "list.txt", c.list);
+    const ProgramResult result =
+        folder.run(c.list.empty() ? "1\nx〜y－z.csv\n\n" : "9\nlist.txt\n\n");
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(folder.readText("x〜y－z_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+    EXPECT_FALSE(std::filesystem::exists(folder / "x～y－z_NEW.csv"));
+  }
+}
+
+// A typed name with a character CP932 lacks, or with bytes that are not UTF-8, would name
+// another file: error 55, though a file of the name the geta mark would give exists.
+TEST(Dialogue, TypedNamesCp932CannotHoldAreError55) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* other;  // a file that a replaced character would name
+  } cases[] = {
+      {"café.csv", "caf〓.csv", "caf〓.csv"},
+      {"bad\xFF\xFE.csv", "bad〓〓.csv", "bad〓〓.csv"},
+      {"a¥b.csv", "a〓b.csv", "a\\b.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    KuwakeFolder folder;
+    writeBytes(folder / c.typed, cp932("堺市黒山1\r\n"));
+    writeBytes(folder / c.other, cp932("堺市黒山1\r\n"));
+    const ProgramResult result = folder.run("1\n" + std::string(c.typed) + "\n\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output, kModePrompt + "変換元ファイル名=\nKUWAKE [300行]:エラー[55]\n" +
+                                 "ファイル名が正しくないか、その名前では使えません: " + c.shown + kPressAnyKey);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              4);  // the table, the two files, the report: no output
+  }
+}
+
 }  // namespace
 }  // namespace kuwake::testing

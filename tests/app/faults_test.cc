@@ -195,19 +195,6 @@ ProgramResult runFailing(const KuwakeFolder& folder, std::string_view input, con
   return folder.run(input, options);
 }
 
-// Without its text conversion (memory short when it is set up) the program cannot name a
-// file: error 7, shown without raw CP932 bytes on a UTF-8 screen.
-TEST(Faults, NoTextConversionIsError7) {
-  KuwakeFolder folder;
-  const ProgramResult result = runFailing(folder, "\n", "KUWAKE_SHIM_ICONV_ERRNO", ENOMEM);
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_TRUE(result.output.starts_with("\nKUWAKE [110")) << result.output;
-  EXPECT_NE(result.output.find("[7]"), std::string::npos) << result.output;
-  for (const char byte : result.output) {
-    EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << result.output;
-  }
-}
-
 // Without its signal handling a Ctrl+C would end the program with its files half written:
 // a handler the system refuses stops it before the first prompt, and nothing is created.
 TEST(Faults, RefusedSignalHandlingIsAnInternalFault) {

@@ -15,6 +15,13 @@ namespace {
 
 using services::PathRules;
 
+// Arguments as the command line gives them, every character held.
+std::vector<services::TypedText> typed(const std::vector<std::string>& arguments) {
+  std::vector<services::TypedText> texts;
+  for (const std::string& argument : arguments) texts.push_back({argument, true});
+  return texts;
+}
+
 TEST(OwnConsoleBatch, OnlyABatchAloneInItsWindowWorksInItsFirstSourcesFolder) {
   const std::string kNotOwn = "(not its own)";
   const struct {
@@ -49,7 +56,7 @@ TEST(OwnConsoleBatch, OnlyABatchAloneInItsWindowWorksInItsFirstSourcesFolder) {
     const std::string trace = std::to_string(c.consoleProcesses) + " " +
                               (c.arguments.empty() ? "" : c.arguments.back());
     const std::optional<OwnConsoleBatch> batch =
-        ownConsoleBatch(c.consoleProcesses, readCommandLine(c.arguments), c.rules);
+        ownConsoleBatch(c.consoleProcesses, readCommandLine(typed(c.arguments)), c.rules);
     ASSERT_EQ(batch.has_value(), c.workFolder != kNotOwn) << trace;
     if (batch) {
       EXPECT_EQ(batch->workFolder, c.workFolder) << trace;

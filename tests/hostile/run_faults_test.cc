@@ -305,6 +305,67 @@ TEST(RunFaults, SignalsEndARunWhoseScreenIsBlocked) {
   }
 }
 
+// Two runs on one source at once: while the first writes its outputs (its screen full, so
+// that it holds them open), a second that would replace them finds them in use (75) and
+// removes nothing; the first then ends as it would alone.
+TEST(RunFaults, AnOutputAnotherRunWritesIsInUse) {
+  const LongSource big(400'000);
+  KuwakeFolder folder;
+  writeBytes(folder / "big.csv", big.source);
+  // The second runs in a folder of its own, so that the two reports' names cannot meet.
+  std::filesystem::create_directory(folder / "second");
+  PipedProgram first(folder.path(), {}, 4096);
+  first.type("1\nbig.csv\n");
+  ASSERT_TRUE(waitUntilBlockedIn(first.pid(), std::to_string(SYS_write) + " 0x1 "))
+      << "the first run's screen never filled";
+  const std::string writtenBefore = readBytes(folder / "big_NEW.csv");
+
+  ProgramOptions options;
+  options.arguments = {"--table", "../変換テーブル.DAT", "../big.csv"};
+  options.captureErrors = true;
+  const ProgramResult second = runProgram(folder / "second", "", options);
+  EXPECT_EQ(second.exitStatus, 2);
+  EXPECT_EQ(second.errors, "\nKUWAKE [410行]:エラー[75]\n"
+                           "アクセスが拒否されたか、ほかのプログラムが使用中です: ../big_NEW.csv\n");
+  EXPECT_TRUE(readBytes(folder / "big_NEW.csv").starts_with(writtenBefore));
+
+  first.type("k");  // the closing key
+  EXPECT_EQ(first.finish(), 0);
+  EXPECT_EQ(readBytes(folder / "big_NEW.csv"), big.converted + "\x1A");
+  EXPECT_EQ(readBytes(folder / "big_x.csv"), big.rejected + "\x1A");
+}
+
+// Copies of personal address data are as private as their source: the outputs take no
+// permission bit the source lacks, and the umask takes away more, as cp makes a copy.
+TEST(RunFaults, OutputsTakeNoPermissionTheSourceLacks) {
+  const struct {
+    mode_t source;
+    mode_t umask;
+    mode_t outputs;
+  } cases[] = {
+      {0600, 022, 0600}, {0640, 022, 0640}, {0666, 022, 0644},
+      {0664, 077, 0600}, {0444, 022, 0444}, {0755, 0, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.source) + " " + std::to_string(c.umask));
+    KuwakeFolder folder;
+    folder.writeText("a.csv", "堺市黒山1\r\n堺市未知町2\r\n");
+    ::chmod((folder / "a.csv").c_str(), c.source);
+    const mode_t previous = ::umask(c.umask);  // the program's, as it inherits it
+    const ProgramResult result = folder.run("1\na.csv\n\n");
+    ::umask(previous);
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    for (const char* output : {"a_NEW.csv", "a_x.csv"}) {
+      struct stat status {};
+      ASSERT_EQ(::stat((folder / output).c_str(), &status), 0) << output;
+      EXPECT_EQ(status.st_mode & 07777, c.outputs) << output;
+    }
+    struct stat report {};
+    ASSERT_EQ(::stat(reportFilesIn(folder.path()).at(0).c_str(), &report), 0);
+    EXPECT_EQ(report.st_mode & 0777, 0666 & ~c.umask);  // the program's own file
+  }
+}
+
 // A conversion table that is a FIFO blocks the open until a writer comes; a signal ends
 // the wait as it ends any other.
 TEST(RunFaults, ASignalEndsTheOpenOfATableThatIsAFifo) {

@@ -46,8 +46,8 @@ TEST(LoadConversionTable, ReadsLinesByTheRecordRules) {
       {"\x1A", {""}},                              // one empty town line: an empty table
       {"\r\n", {""}},
       {cp932("町") + "\r\n\x1A", {cp932("町")}},  // the closing 0x1A is no line
-      {";a\nb\nc", {}},                            // LF alone ends no line: one section mark
-      {"a\nb", {"a\nb"}},
+      {";a\nb\nc", {"b", "c"}},                    // LF line ends, as a source may have
+      {"a\r\nb\nc", {"a", "b\nc"}},                // LF alone ends no line of a CR LF file
       {"a\rb\r\nc", {"a", "b", "c"}},              // no terminator after the last line
       {std::string(32767, 'a') + "\r\n", {std::string(32767, 'a')}},
   };
@@ -55,6 +55,35 @@ TEST(LoadConversionTable, ReadsLinesByTheRecordRules) {
     const Loaded loaded = loadBytes(c.bytes);
     EXPECT_EQ(loaded.failureCode, 0);
     EXPECT_EQ(loaded.towns, c.towns);
+  }
+}
+
+// A table saved by today's editors: UTF-8 with or without the byte-order mark, LF line
+// ends. Its towns are stored as their CP932 form, as if it had been saved in CP932.
+TEST(LoadConversionTable, ReadsTheFormsOfASourceAndRefusesUtf16) {
+  const std::vector<std::string> towns = {cp932("向ヶ丘町"), cp932("向ケ丘町"), cp932("向が丘町"),
+                                          cp932("向ガ丘町"), cp932("向ヵ丘町"), cp932("向丘町"),
+                                          cp932("～町")};
+  const struct {
+    const char* what;
+    std::string bytes;
+    int failureCode;
+  } cases[] = {
+      {"UTF-8, LF", ";堺区\n向ヶ丘町\n〜町\n", 0},
+      {"UTF-8 with the mark, CR LF", "\xEF\xBB\xBF;堺区\r\n向ヶ丘町\r\n～町\r\n", 0},
+      {"CP932, LF", cp932(";堺区\n向ヶ丘町\n～町\n"), 0},
+      {"UTF-16 LE", "\xFF\xFE;\0a\0", 13},
+      {"UTF-16 BE", "\xFE\xFF\0;\0a", 13},
+      {"UTF-8 with a character CP932 lacks", ";堺区\n𠮷田町\n", 13},
+      {"UTF-8 with the mark and a byte that is no UTF-8", "\xEF\xBB\xBF;\na\xFF\n", 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded loaded = loadBytes(c.bytes);
+    EXPECT_EQ(loaded.failureCode, c.failureCode);
+    if (c.failureCode == 0) {
+      EXPECT_EQ(loaded.towns, towns);
+    }
   }
 }
 

@@ -97,6 +97,36 @@ TEST(SourceForms, TheExampleConvertsInEveryFormAsInCp932) {
   }
 }
 
+// The example's table saved by today's editors, in every form a source may have: the
+// example converts exactly as with the CP932 CR LF table. A UTF-16 table stops the program
+// before the prompt with a report that says what to do.
+TEST(SourceForms, TablesInEveryFormConvertAsTheCp932Table) {
+  const std::string table = readBytes(kExampleDir / "変換テーブル.DAT");
+  const std::string source = readBytes(kExampleDir / "住所録.csv");
+  const Outcome classic = convertInFolder(source, table);
+  ASSERT_EQ(classic.result.exitStatus, 0);
+  ASSERT_NE(utf8(classic.report).find("変換データ  45 "), std::string::npos) << utf8(classic.report);
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.what);
+    const Outcome outcome = convertInFolder(source, inForm(table, form));
+    EXPECT_EQ(outcome.result.exitStatus, 0);
+    EXPECT_EQ(outcome.result.output, classic.result.output);
+    EXPECT_EQ(outcome.converted, classic.converted);
+    EXPECT_EQ(outcome.rejected, classic.rejected);
+    EXPECT_EQ(outcome.report, classic.report);
+  }
+  for (const std::string& utf16 : {"\xFF\xFE;\0\r\0\n\0"s, "\xFE\xFF\0;\0\r\0\n"s}) {
+    KuwakeFolder folder;
+    writeBytes(folder / "変換テーブル.DAT", utf16);
+    const ProgramResult result = folder.run("1\n");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.output,
+              "\nKUWAKE [110行]:エラー[13]\nUTF-16 のファイルか、Shift_JIS にない文字があります。"
+              "UTF-8 か Shift_JIS で保存し直してください: 変換テーブル.DAT" + kPressAnyKey);
+    EXPECT_TRUE(reportFilesIn(folder.path()).empty());
+  }
+}
+
 struct RecordCase {
   const char* what;
   std::string record;     // UTF-8
@@ -258,18 +288,28 @@ TEST(SourceForms, Utf16IsRefusedAndTheListGoesOn) {
   EXPECT_EQ(batch.output, "a.csv 変換中\n変換終了。\n");
 }
 
-// A list in UTF-8 with the mark and LF line ends names its sources in UTF-8; a list in
-// UTF-16 is refused like a source.
+// A list in UTF-8 with the mark and LF line ends names its sources in UTF-8, and a name
+// with a character CP932 lacks is error 55 (it would name another file); a list in UTF-16
+// is refused like a source.
 TEST(SourceForms, ListFilesInUtf8WithLfAndInUtf16) {
   KuwakeFolder folder;
   folder.writeText("住所録.csv", "堺市鳳東町3\r\n");
   folder.writeText("取引先.csv", "堺市黒山1\r\n");
-  writeBytes(folder / "一覧.txt", "\xEF\xBB\xBF住所録.csv\n𠮷.csv\n取引先.csv\n");
+  writeBytes(folder / "一覧.txt", "\xEF\xBB\xBF住所録.csv\n取引先.csv\n");
   const ProgramResult result = folder.run("9\n一覧.txt\n\n");
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.output,
             kModePrompt + "ファイル名一覧ファイル名=住所録.csv 変換中\n取引先.csv 変換中\n" + kClosing);
   EXPECT_EQ(folder.readText("取引先_NEW.csv"), "堺市美原区黒山1\r\n\x1A");
+
+  writeBytes(folder / "吉.txt", "\xEF\xBB\xBF住所録.csv\n𠮷.csv\n取引先.csv\n");
+  writeBytes(folder / "𠮷.csv", "");
+  removeReports(folder);
+  const ProgramResult named = folder.run("9\n吉.txt\n\n");
+  EXPECT_EQ(named.exitStatus, 2);
+  EXPECT_EQ(named.output, kModePrompt + "ファイル名一覧ファイル名=住所録.csv 変換中\n\n"
+                          "KUWAKE [320行]:エラー[55]\nファイル名が正しくないか、その名前では使えません: 〓.csv" +
+                              kPressAnyKey);
 
   writeBytes(folder / "u.txt", "\xFF\xFE" "a\0.\0c\0s\0v\0"s);
   removeReports(folder);

@@ -211,6 +211,51 @@ TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
   EXPECT_EQ(windows.files.count("住所録_NEW.csv"), 1u);
 }
 
+// Names as a Linux share or a Mac writes them: 〜 U+301C and − U+2212 beside ～ and －,
+// each name finding its own file, and names with characters CP932 lacks, refused and never
+// taken as another file's (caf〓.csv is there), as on Linux. Typed through a pipe (CP932
+// bytes, which say no form) a name finds the file written in the other form.
+TEST(WindowsProgram, NamesOfTwoFormsAndNamesCp932LacksGiveTheLinuxOutcome) {
+  TempFolder folder;
+  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  for (const char* name : {"a～b.csv", "c−d.csv", "café.csv", "caf〓.csv"}) {
+    fs::copy(kExample / "取引先.csv", folder / name);
+  }
+  writeBytes(folder / "a〜b.csv", cp932("大阪府堺市黒山1\r\n"));
+  expectSameOutcome(folder.path(), "", {"a〜b.csv", "a～b.csv", "c−d.csv", "café.csv", "𠮷.csv"});
+  expectSameOutcome(folder.path(), "1\nc−d.csv\n\n");
+  const Outcome windows =
+      runOnCopy(folder.path(), "", true, "ja_JP.UTF-8", {"a〜b.csv", "a～b.csv", "café.csv"});
+  EXPECT_EQ(windows.exitStatus, 3);
+  EXPECT_EQ(windows.errors, "変換元ファイル名に Shift_JIS にない文字があります（変換しません）: caf〓.csv\n");
+  EXPECT_EQ(utf8(windows.files.at("a〜b_NEW.csv")), "大阪府堺市美原区黒山1\r\n\x1A");
+  EXPECT_EQ(windows.files.count("caf〓_NEW.csv"), 0u);
+}
+
+// Two runs on one source at once: Windows itself refuses to delete an output the first run
+// has open, and the second stops with 75 as on Linux; the first ends as it would alone.
+TEST(WindowsProgram, AnOutputAnotherRunWritesIsInUse) {
+  TempFolder folder;
+  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  writeBytes(folder / "big.csv", generatedCorpus(400'000));
+  fs::create_directory(folder / "second");  // its report's name cannot meet the first's
+  // The first run's screen, read no further, fills: it holds its outputs open.
+  PipedProgram first(folder.path(), windowsProgram(), 4096);
+  first.type(cp932("1\nbig.csv\n"));
+  ASSERT_TRUE(first.waitFor(cp932("big.csv 変換中")));
+  ProgramOptions options = windowsProgram();
+  options.arguments.insert(options.arguments.end(), {"--table", "../変換テーブル.DAT", "../big.csv"});
+  options.captureErrors = true;
+  const ProgramResult second = runProgram(folder / "second", "", options);
+  EXPECT_EQ(second.exitStatus, 2);
+  EXPECT_EQ(utf8(second.errors), "\nKUWAKE [410行]:エラー[75]\n"
+                                 "アクセスが拒否されたか、ほかのプログラムが使用中です: ../big_NEW.csv\n");
+  first.type("k");
+  EXPECT_EQ(first.finish(), 0);
+  EXPECT_EQ(readBytes(folder / "big_NEW.csv"),
+            runOnCopy(folder.path(), "1\nbig.csv\n\n", false, "C.UTF-8").files.at("big_NEW.csv"));
+}
+
 // Japanese names, a Japanese folder, the longest names, a missing table and a folder
 // given as a source name: the same files, texts and statuses as the Linux build.
 TEST(WindowsProgram, NamesAndFailuresGiveTheLinuxOutcome) {
@@ -475,6 +520,21 @@ TEST_F(WindowsProgramOnTerminal, ReadsTypedNamesAndAKeyWithoutEcho) {
   EXPECT_EQ(screen.find('z', beforeKey), std::string::npos) << screen;
   EXPECT_EQ(readBytes(folder / "住所録_NEW.csv"),
             runOnCopy(example(), "1\n住所録.csv\n\n", false, "C.UTF-8").files.at("住所録_NEW.csv"));
+}
+
+// A name typed into the console window in the forms a Linux share or a Mac writes (〜
+// U+301C) finds that file, not the one beside it in the form CP932 decodes to (～ U+FF5E).
+TEST_F(WindowsProgramOnTerminal, ATypedNameKeepsTheFormsOfItsCharacters) {
+  writeBytes(folder / "a〜b.csv", cp932("大阪府堺市黒山1\r\n"));
+  writeBytes(folder / "a～b.csv", cp932("大阪府堺市鳳東町3\r\n"));
+  typeWhenReading(session, "1\r");
+  ASSERT_TRUE(session.waitFor("変換元ファイル名="));
+  typeWhenReading(session, "a〜b.csv\r");
+  ASSERT_TRUE(session.waitFor("何かキーを押してください")) << screenText(session.screen());
+  typeWhenReading(session, "z");
+  EXPECT_EQ(session.waitForExit(), 0);
+  EXPECT_EQ(utf8(readBytes(folder / "a〜b_NEW.csv")), "大阪府堺市美原区黒山1\r\n\x1A");
+  EXPECT_FALSE(fs::exists(folder / "a～b_NEW.csv"));
 }
 
 // Ctrl+C typed at the prompt: the handler ends the console read (wine's console, unlike

@@ -15,15 +15,15 @@ namespace {
 constexpr std::size_t kMaxTypedBytes = 255;
 constexpr std::int64_t kProgressFlushNanoseconds = 50'000'000;
 
-std::string cutAtCharacter(std::string text, std::size_t limit) {
+// The bytes of text's whole characters that fit in limit.
+std::size_t cutAtCharacter(std::string_view text, std::size_t limit) {
   std::size_t end = 0;
   while (end < text.size()) {
     const std::size_t next = end + characterLength(text, end);
     if (next > limit) break;
     end = next;
   }
-  text.resize(end);
-  return text;
+  return end;
 }
 
 }  // namespace
@@ -79,13 +79,20 @@ void Console::printProgress(std::string_view text) {
   if (steadyNanoseconds() - lastFlushNanoseconds_ >= kProgressFlushNanoseconds) flush();
 }
 
-std::string Console::readConsoleLine(std::string_view prompt) {
+TypedText Console::readTypedLine(std::string_view prompt) {
   print(prompt);
   flush();
-  std::optional<std::string> line = console_io::readLine(kMaxTypedBytes);
+  std::optional<TypedText> line = console_io::readLine(kMaxTypedBytes);
   if (!line) throw Failure::ended(Ending::kConsoleClosed);
-  return cutAtCharacter(std::move(*line), kMaxTypedBytes);
+  line->text = line->text.part(0, cutAtCharacter(line->text.bytes(), kMaxTypedBytes));
+  return std::move(*line);
 }
+
+std::string Console::readConsoleLine(std::string_view prompt) {
+  return readTypedLine(prompt).text.bytes();
+}
+
+FileName Console::readConsoleName(std::string_view prompt) { return readTypedLine(prompt).name(); }
 
 std::string Console::readConsoleItem(std::string_view prompt) {
   for (;;) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/console/console_io.h"
+#include "services/text/file_name.h"
 
 namespace kuwake::services {
 
@@ -37,7 +38,11 @@ class Console {
   void printProgress(std::string_view text);
 
   // Shows prompt unchanged, reads one typed line: at most 255 bytes, cut at a character.
+  // A character CP932 cannot hold is the geta mark there.
   [[nodiscard]] std::string readConsoleLine(std::string_view prompt);
+  // As readConsoleLine, a file name with the forms of its two-form characters as typed.
+  // One with a character CP932 cannot hold is error 55: it would name another file.
+  [[nodiscard]] FileName readConsoleName(std::string_view prompt);
   // As readConsoleLine, taken as one item; a line holding no single item brings the
   // input-again message and the prompt again.
   [[nodiscard]] std::string readConsoleItem(std::string_view prompt);
@@ -48,6 +53,7 @@ class Console {
   void waitKeyToEnd();
 
  private:
+  [[nodiscard]] TypedText readTypedLine(std::string_view prompt);
   // False when a signal cut the wait short.
   [[nodiscard]] bool readKey();
   // Writes what is pending, never throwing; false when a signal cut a blocked write short

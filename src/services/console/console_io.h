@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/text/file_name.h"
+
 namespace kuwake::services {
 
 // Where a console's text goes: the standard output, or the standard error.
@@ -34,7 +36,7 @@ enum class WriteResult {
 
 // One typed line as CP932, its line end dropped, at least maxBytes of it kept; nothing
 // when the input has ended before the line began. Every signal noted so far ends it.
-[[nodiscard]] std::optional<std::string> readLine(std::size_t maxBytes);
+[[nodiscard]] std::optional<TypedText> readLine(std::size_t maxBytes);
 
 // Sets the key mode (no echo, a key without Enter), calls showPrompt, and waits for one key
 // there; the end of input counts as the key. False when showPrompt is, or when a signal

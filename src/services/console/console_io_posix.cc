@@ -32,7 +32,7 @@ WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t&
   return n < 0 && errno == EINTR ? WriteResult::kInterrupted : WriteResult::kGone;
 }
 
-std::optional<std::string> readLine(std::size_t maxBytes) {
+std::optional<TypedText> readLine(std::size_t maxBytes) {
   const std::optional<std::string> raw = gatherLine(maxBytes, [](char& byte) {
     for (;;) {
       // Every signal noted so far ends a prompt, also one that came during the prompt's write.

@@ -117,7 +117,7 @@ void endLeftoverConsoleRead(HANDLE input) {
   }
 }
 
-std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBytes) {
+std::optional<TypedText> readConsoleWindowLine(HANDLE input, std::size_t maxBytes) {
   const std::size_t maxRawCharacters = rawUnitsKept(maxBytes);
   std::wstring typed;
   bool gotAny = false;
@@ -152,14 +152,18 @@ std::optional<std::string> readConsoleWindowLine(HANDLE input, std::size_t maxBy
   return cp932FromTyped(typed);
 }
 
-std::optional<std::string> readByteLine(HANDLE input, Connection connection,
-                                        std::size_t maxBytes) {
-  return gatherLine(maxBytes, [&](char& byte) {
+// A pipe carries the ANSI code page's bytes, CP932 on a Japanese system: taken as they are,
+// saying no form of a two-form character.
+std::optional<TypedText> readByteLine(HANDLE input, Connection connection,
+                                      std::size_t maxBytes) {
+  std::optional<std::string> line = gatherLine(maxBytes, [&](char& byte) {
     // Every event noted so far ends a prompt, also one that came during the prompt's write.
     const PipeRead read = nextInputByte(input, connection, byte, 0);
     if (read == PipeRead::kEvent) checkSignals();
     return read == PipeRead::kByte;
   });
+  if (!line) return std::nullopt;
+  return TypedText{FileName(*line)};
 }
 
 bool isModifierKey(WORD virtualKey) {
@@ -225,7 +229,7 @@ WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t&
                                                            : WriteResult::kGone;
 }
 
-std::optional<std::string> readLine(std::size_t maxBytes) {
+std::optional<TypedText> readLine(std::size_t maxBytes) {
   const HANDLE input = standardInput();
   const Connection connection = connectionOf(input);
   if (connection == Connection::kConsole) return readConsoleWindowLine(input, maxBytes);

@@ -53,14 +53,14 @@ std::string joined(std::string folder, std::string_view relative) {
 
 std::optional<InstalledFile> InstalledFile::find(std::string_view cp932Name) {
   const std::optional<std::string> program = programFile();
-  const std::optional<std::string> name = toSystemName(cp932Name);
+  const std::optional<std::string> name = systemNameOf(FileName(cp932Name));
   if (!program || !name) return std::nullopt;
   const std::string folder =
       joined(program->substr(0, program->rfind('/')), kDataFolderFromProgram);
   std::string spelling = folder + "/" + *name;
   if (lookUpSpelledName(spelling).kind != FileKind::kPlainFile) return std::nullopt;
   // The terminal shows names in the codeset of the file names: the spelling is shown as it is.
-  std::string reportName = cp932OfSystemName(spelling);
+  std::string reportName = fromTerminalText(spelling).text.bytes();
   std::string shownName = spelling;
   return InstalledFile(std::move(spelling), std::move(shownName), std::move(reportName));
 }

@@ -26,14 +26,14 @@ std::optional<std::wstring> programFile() {
 
 std::optional<InstalledFile> InstalledFile::find(std::string_view cp932Name) {
   const std::optional<std::wstring> program = programFile();
-  const std::optional<std::wstring> name = wideFromCp932(cp932Name);
+  const std::optional<std::wstring> name = wideFromName(FileName(cp932Name));
   if (!program || !name) return std::nullopt;
   // The zip puts the table beside the program.
   const std::wstring path = program->substr(0, program->find_last_of(L"\\/") + 1) + *name;
   std::string spelling(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(wchar_t));
   if (lookUpSpelledName(spelling).kind != FileKind::kPlainFile) return std::nullopt;
   // A console here takes CP932, which shows what it can of the name.
-  std::string shownName = cp932FromTyped(path);
+  std::string shownName = cp932FromTyped(path).text.bytes();
   std::string reportName = shownName;
   return InstalledFile(std::move(spelling), std::move(shownName), std::move(reportName));
 }

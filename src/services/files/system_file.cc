@@ -6,9 +6,9 @@
 
 namespace kuwake::services {
 
-SystemFile SystemFile::createNew(std::string_view name) {
-  std::optional<SystemFile> file = createNewIfFree(name);
-  if (!file) throw Failure::fatal(error::kAlreadyExists, name);
+SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions) {
+  std::optional<SystemFile> file = createNewIfFree(name, permissions);
+  if (!file) throw Failure::fatal(error::kAlreadyExists, name.bytes());
   return std::move(*file);
 }
 

@@ -1,6 +1,7 @@
 #include "services/files/system_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "services/failure.h"
 #include "services/files/open_inputs.h"
+#include "services/files/spellings.h"
 #include "services/os_error.h"
 #include "services/process/locale_codec.h"
 #include "services/process/signals.h"
@@ -19,14 +21,14 @@ namespace kuwake::services {
 namespace {
 
 // The name in the locale's codeset; one that cannot be converted is error 55.
-std::string systemNameOf(std::string_view name) {
-  std::optional<std::string> systemName = toSystemName(name);
-  if (!systemName) throw Failure::fatal(error::kBadFileName, name);
+std::string requiredSystemName(const FileName& name) {
+  std::optional<std::string> systemName = systemNameOf(name);
+  if (!systemName) throw Failure::fatal(error::kBadFileName, name.bytes());
   return std::move(*systemName);
 }
 
-[[noreturn]] void failWithErrno(std::string_view name) {
-  throw Failure::fatal(errorCodeFor(errno), name);
+[[noreturn]] void failWithErrno(const FileName& name) {
+  throw Failure::fatal(errorCodeFor(errno), name.bytes());
 }
 
 // A call interrupted by a signal is made again, unless the signal ends the program.
@@ -53,36 +55,110 @@ FileIdentity identityOf(const struct stat& status) {
 FileLookup lookUpSystemName(const std::string& systemName) {
   struct stat status {};
   if (retryOnSignal([&] { return ::stat(systemName.c_str(), &status); }) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {FileKind::kMissing};
-    return {FileKind::kRefused, errorCodeFor(errno)};
+    if (errno == ENOENT || errno == ENOTDIR) return {FileKind::kMissing, 0, {}};
+    return {FileKind::kRefused, errorCodeFor(errno), {}};
   }
-  return {S_ISREG(status.st_mode) ? FileKind::kPlainFile : FileKind::kOther};
+  return {S_ISREG(status.st_mode) ? FileKind::kPlainFile : FileKind::kOther, 0, {}};
+}
+
+int openToReadSystemName(const std::string& systemName) {
+  // A FIFO blocks here until a writer comes: a signal must still end the program.
+  return retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
+}
+
+// The lock of a file that a run of the program writes: exclusive, so that another run
+// finds it held. False when the file system keeps no such locks; the file is written all
+// the same then.
+bool takeWritersLock(int fd, const FileName& name) {
+  if (retryOnSignal([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0) return true;
+  if (errno == EWOULDBLOCK) throw Failure::fatal(error::kAccessDenied, name.bytes());
+  if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return false;
+  failWithErrno(name);
+}
+
+// A run that removed the name between the creation and the lock has left fd a file of no
+// name, or of another: it is in use.
+void checkStillNamed(int fd, const std::string& systemName, const FileName& name) {
+  struct stat opened {};
+  struct stat named {};
+  if (retryOnSignal([&] { return ::fstat(fd, &opened); }) != 0) failWithErrno(name);
+  const bool hasName = retryOnSignal([&] { return ::lstat(systemName.c_str(), &named); }) == 0;
+  if (!hasName && errno != ENOENT) failWithErrno(name);
+  if (!hasName || !(identityOf(opened) == identityOf(named))) {
+    throw Failure::fatal(error::kAccessDenied, name.bytes());
+  }
+}
+
+// Opens the plain file at systemName and takes its writers' lock, so that no other run is
+// writing it while this one removes the name (the descriptor, to close after the removal,
+// or -1 when the name has gone meanwhile). A file another run holds is error 75.
+int lockForRemoval(const std::string& systemName, const FileName& name) {
+  const int fd = retryOnSignal(
+      [&] { return ::open(systemName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ELOOP) return -1;  // gone, or a link now: nothing to check
+    failWithErrno(name);
+  }
+  try {
+    (void)takeWritersLock(fd, name);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  return fd;
 }
 
 }  // namespace
 
-SystemFile SystemFile::openToRead(std::string_view name) {
-  return openSpelledToRead(systemNameOf(name), name);
-}
-
-SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
-  const std::string systemName(spelling);
-  // A FIFO blocks here until a writer comes: a signal must still end the program.
-  const int fd = retryOnSignal([&] { return ::open(systemName.c_str(), O_RDONLY | O_CLOEXEC); });
-  if (fd < 0) failWithErrno(reportName);
-  SystemFile file(fd);
+SystemFile SystemFile::openedInput(Handle handle, std::string_view reportName) {
+  const int fd = static_cast<int>(handle);
+  SystemFile file(handle);
   struct stat status {};
-  if (::fstat(fd, &status) == 0) noteInputOpened(fd, identityOf(status));
+  if (retryOnSignal([&] { return ::fstat(fd, &status); }) != 0) {
+    throw Failure::fatal(errorCodeFor(errno), reportName);
+  }
+  noteInputOpened(handle, identityOf(status));
   return file;
 }
 
-std::optional<SystemFile> SystemFile::createNewIfFree(std::string_view name) {
-  const std::string systemName = systemNameOf(name);
-  const int fd = retryOnSignal(
-      [&] { return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+SystemFile SystemFile::openToRead(const FileName& name) {
+  const std::string systemName = requiredSystemName(name);
+  int fd = openToReadSystemName(systemName);
+  int failure = errno;
+  if (fd < 0 && failure == ENOENT) {
+    // A name with 〜 may name a file written with the other form of it.
+    for (const auto& [spelling, other] :
+         otherSystemNames(name, systemName, [](const FileName& n) { return systemNameOf(n); })) {
+      fd = openToReadSystemName(other);
+      failure = errno;
+      if (fd >= 0 || failure != ENOENT) break;
+    }
+  }
+  if (fd < 0) {
+    errno = failure;
+    failWithErrno(name);
+  }
+  return openedInput(fd, name.bytes());
+}
+
+SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
+  const int fd = openToReadSystemName(std::string(spelling));
+  if (fd < 0) throw Failure::fatal(errorCodeFor(errno), reportName);
+  return openedInput(fd, reportName);
+}
+
+std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name,
+                                                      std::uint32_t permissions) {
+  const std::string systemName = requiredSystemName(name);
+  const int fd = retryOnSignal([&] {
+    return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  static_cast<mode_t>(permissions & 0666));
+  });
   if (fd < 0 && errno == EEXIST) return std::nullopt;
   if (fd < 0) failWithErrno(name);
-  return SystemFile(fd);
+  SystemFile file(fd);
+  if (takeWritersLock(fd, name)) checkStillNamed(fd, systemName, name);
+  return file;
 }
 
 int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
@@ -112,8 +188,19 @@ int SystemFile::readAt(std::uint64_t offset, char* bytes, std::size_t size, std:
 
 int SystemFile::size(std::uint64_t& bytes) const {
   struct stat status {};
-  if (::fstat(static_cast<int>(handle_), &status) != 0) return errorCodeFor(errno);
+  if (retryOnSignal([&] { return ::fstat(static_cast<int>(handle_), &status); }) != 0) {
+    return errorCodeFor(errno);
+  }
   bytes = static_cast<std::uint64_t>(status.st_size);
+  return 0;
+}
+
+int SystemFile::permissions(std::uint32_t& bits) const {
+  struct stat status {};
+  if (retryOnSignal([&] { return ::fstat(static_cast<int>(handle_), &status); }) != 0) {
+    return errorCodeFor(errno);
+  }
+  bits = static_cast<std::uint32_t>(status.st_mode & 0777);
   return 0;
 }
 
@@ -133,32 +220,31 @@ int SystemFile::close() noexcept {
   return ::close(fd) == 0 || errno == EINTR ? 0 : errorCodeFor(errno);
 }
 
-void removeFileName(std::string_view name) {
-  const std::string systemName = systemNameOf(name);
+void removeFileName(const FileName& name) {
+  const std::string systemName = requiredSystemName(name);
   struct stat status {};
+  int lock = -1;
   if (retryOnSignal([&] { return ::lstat(systemName.c_str(), &status); }) != 0) {
     if (errno != ENOENT) failWithErrno(name);
   } else if (S_ISREG(status.st_mode)) {
-    if (isOpenInput(identityOf(status))) throw Failure::fatal(error::kAccessDenied, name);
+    if (isOpenInput(identityOf(status))) throw Failure::fatal(error::kAccessDenied, name.bytes());
     // A file its owner protected stays as it is, though its folder would let it go.
     if (retryOnSignal([&] { return ::access(systemName.c_str(), W_OK); }) != 0) {
       failWithErrno(name);
     }
+    lock = lockForRemoval(systemName, name);
   }
-  if (retryOnSignal([&] { return ::unlink(systemName.c_str()); }) != 0 && errno != ENOENT) {
+  const int removed = retryOnSignal([&] { return ::unlink(systemName.c_str()); });
+  const int failure = errno;
+  if (lock >= 0) ::close(lock);
+  if (removed != 0 && failure != ENOENT) {
+    errno = failure;
     failWithErrno(name);
   }
 }
 
-FileLookup lookUpName(std::string_view name) {
-  const std::optional<std::string> systemName = toSystemName(name);
-  if (!systemName) return {FileKind::kMissing};
-  const FileLookup lookup = lookUpSystemName(*systemName);
-  // A listed name with 〜 may name a file typed with the other form of it.
-  if (lookup.kind != FileKind::kMissing || !switchCharacterForms(name)) return lookup;
-  const FileLookup other = lookUpSystemName(*toSystemName(name));
-  if (other.kind == FileKind::kMissing) (void)switchCharacterForms(name);
-  return other.kind == FileKind::kMissing ? lookup : other;
+FileLookup lookUpName(const FileName& name) {
+  return lookUpSpellings(name, [](const FileName& n) { return systemNameOf(n); }, lookUpSystemName);
 }
 
 FileLookup lookUpSpelledName(std::string_view spelling) {

@@ -9,6 +9,7 @@
 
 #include "services/failure.h"
 #include "services/files/open_inputs.h"
+#include "services/files/spellings.h"
 #include "services/os_error.h"
 #include "services/process/wide_text.h"
 
@@ -24,8 +25,8 @@ HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 // The name for the W functions, or nothing when it is not CP932. One whose full path passes
 // MAX_PATH goes in the long form (\\?\), so that a name the program accepts is never cut
 // short by the system's old limit.
-std::optional<std::wstring> systemNameFor(std::string_view name) {
-  std::optional<std::wstring> wide = wideFromCp932(name);
+std::optional<std::wstring> systemNameFor(const FileName& name) {
+  std::optional<std::wstring> wide = wideFromName(name);
   if (!wide || wide->empty()) return std::nullopt;
   const DWORD needed = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
   if (needed < MAX_PATH) return wide;
@@ -38,9 +39,9 @@ std::optional<std::wstring> systemNameFor(std::string_view name) {
   return L"\\\\?\\" + full;
 }
 
-std::wstring systemNameOf(std::string_view name) {
+std::wstring systemNameOf(const FileName& name) {
   std::optional<std::wstring> systemName = systemNameFor(name);
-  if (!systemName) throw Failure::fatal(error::kBadFileName, name);
+  if (!systemName) throw Failure::fatal(error::kBadFileName, name.bytes());
   return std::move(*systemName);
 }
 
@@ -74,24 +75,30 @@ std::optional<FileIdentity> identityOfName(const std::wstring& systemName) {
   return identity;
 }
 
+// Whether a failure of a name says that nothing stands there.
+bool isMissing(DWORD failure) {
+  return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
+}
+
 // What a name in the system's UTF-16 stands for.
 FileLookup lookUpWideName(const std::wstring& systemName) {
   const DWORD attributes = GetFileAttributesW(systemName.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD failure = GetLastError();
-    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
-      return {FileKind::kMissing};
-    }
-    return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure))};
+    if (isMissing(failure)) return {FileKind::kMissing, 0, {}};
+    return {FileKind::kRefused, errorCodeFor(static_cast<int>(failure)), {}};
   }
   const bool plain = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-  return {plain ? FileKind::kPlainFile : FileKind::kOther};
+  return {plain ? FileKind::kPlainFile : FileKind::kOther, 0, {}};
 }
 
-// A name as the system spells it: its UTF-16 code units, as bytes.
-std::string_view spellingOf(const std::wstring& wide) {
-  return {reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)};
+HANDLE openWideToRead(const std::wstring& systemName) {
+  return CreateFileW(systemName.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
+
+// A name as the system spells it (installed_file.h): its UTF-16 code units, as bytes.
 std::wstring wideOfSpelling(std::string_view spelling) {
   std::wstring wide(spelling.size() / sizeof(wchar_t), L'\0');
   std::memcpy(wide.data(), spelling.data(), wide.size() * sizeof(wchar_t));
@@ -103,25 +110,38 @@ constexpr std::size_t kMaxTransfer = 1U << 30;
 
 }  // namespace
 
-SystemFile SystemFile::openToRead(std::string_view name) {
-  const std::wstring systemName = systemNameOf(name);
-  return openSpelledToRead(spellingOf(systemName), name);
-}
-
-SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
-  const HANDLE handle = CreateFileW(wideOfSpelling(spelling).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  SystemFile file(diskFileOrFail(handle, reportName));
-  if (const std::optional<FileIdentity> identity = identityOf(handle)) {
+SystemFile SystemFile::openedInput(Handle handle, std::string_view reportName) {
+  SystemFile file(diskFileOrFail(handleOf(handle), reportName));
+  if (const std::optional<FileIdentity> identity = identityOf(handleOf(handle))) {
     noteInputOpened(file.handle_, *identity);
   }
   return file;
 }
 
-std::optional<SystemFile> SystemFile::createNewIfFree(std::string_view name) {
+SystemFile SystemFile::openToRead(const FileName& name) {
+  const std::wstring systemName = systemNameOf(name);
+  HANDLE handle = openWideToRead(systemName);
+  if (DWORD failure = GetLastError(); handle == INVALID_HANDLE_VALUE && isMissing(failure)) {
+    // A name with ～ may name a file written with the other form of it.
+    for (const auto& [spelling, other] : otherSystemNames(name, systemName, systemNameFor)) {
+      handle = openWideToRead(other);
+      failure = GetLastError();
+      if (handle != INVALID_HANDLE_VALUE || !isMissing(failure)) break;
+    }
+    SetLastError(failure);
+  }
+  return openedInput(reinterpret_cast<Handle>(handle), name.bytes());
+}
+
+SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_view reportName) {
+  return openedInput(reinterpret_cast<Handle>(openWideToRead(wideOfSpelling(spelling))),
+                     reportName);
+}
+
+std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name, std::uint32_t) {
   // CREATE_NEW fails on any existing name; with FILE_FLAG_OPEN_REPARSE_POINT a link at the
-  // name is the name itself, never what it points to.
+  // name is the name itself, never what it points to. Sharing only reading, it is in use
+  // (ERROR_SHARING_VIOLATION, 75) for another run that would remove it.
   const HANDLE handle =
       CreateFileW(systemNameOf(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -129,7 +149,7 @@ std::optional<SystemFile> SystemFile::createNewIfFree(std::string_view name) {
       (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS)) {
     return std::nullopt;
   }
-  return SystemFile(diskFileOrFail(handle, name));
+  return SystemFile(diskFileOrFail(handle, name.bytes()));
 }
 
 int SystemFile::read(char* bytes, std::size_t size, std::size_t& got) {
@@ -189,6 +209,11 @@ int SystemFile::size(std::uint64_t& bytes) const {
   return 0;
 }
 
+int SystemFile::permissions(std::uint32_t& bits) const {
+  bits = kNewFilePermissions;
+  return 0;
+}
+
 void SystemFile::cutBack(std::size_t length, std::string_view closing) noexcept {
   const HANDLE handle = handleOf(handle_);
   LARGE_INTEGER end{};
@@ -207,27 +232,25 @@ int SystemFile::close() noexcept {
   return CloseHandle(handle) ? 0 : errorCodeFor(static_cast<int>(GetLastError()));
 }
 
-void removeFileName(std::string_view name) {
+void removeFileName(const FileName& name) {
   const std::wstring systemName = systemNameOf(name);
   // The files this process reads are opened for others to delete, so Windows would let
   // one go: the check is the program's own.
   if (const std::optional<FileIdentity> identity = identityOfName(systemName);
       identity && isOpenInput(*identity)) {
-    throw Failure::fatal(error::kAccessDenied, name);
+    throw Failure::fatal(error::kAccessDenied, name.bytes());
   }
   // DeleteFileW removes a link itself; a read-only file, or one another program has open
   // without letting it go, stays and is error 75.
   if (DeleteFileW(systemName.c_str())) return;
   const DWORD failure = GetLastError();
-  if (failure != ERROR_FILE_NOT_FOUND && failure != ERROR_PATH_NOT_FOUND) {
-    throw Failure::fatal(errorCodeFor(static_cast<int>(failure)), name);
+  if (!isMissing(failure)) {
+    throw Failure::fatal(errorCodeFor(static_cast<int>(failure)), name.bytes());
   }
 }
 
-FileLookup lookUpName(std::string_view name) {
-  const std::optional<std::wstring> systemName = systemNameFor(name);
-  if (!systemName) return {FileKind::kMissing};
-  return lookUpWideName(*systemName);
+FileLookup lookUpName(const FileName& name) {
+  return lookUpSpellings(name, systemNameFor, lookUpWideName);
 }
 
 FileLookup lookUpSpelledName(std::string_view spelling) {

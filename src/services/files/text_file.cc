@@ -36,11 +36,10 @@ bool hasWildcard(std::string_view name) {
 }
 
 // A name to open or remove: what no system accepts is error 55 before any system call.
-std::string_view checkedNameToOpen(std::string_view name) {
+void checkNameToOpen(std::string_view name) {
   if (hasWildcard(name) || name.size() > kMaxNameBytes) {
     throw Failure::fatal(error::kBadFileName, name);
   }
-  return name;
 }
 
 std::string_view checkedLinePattern(std::string_view bytes) {
@@ -108,12 +107,18 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
 
 InputFile::~InputFile() = default;
 
-InputFile InputFile::openForInput(std::string_view name) {
-  checkedNameToOpen(name);
+InputFile InputFile::openForInput(const FileName& name) {
+  checkNameToOpen(name.bytes());
   // Only the padding is cleared: the line pass may load it, and no byte there ever counts.
   std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]);
   std::memset(buffer.get() + kReadBufferBytes, 0, kReadBufferPadding);
-  return InputFile(SystemFile::openToRead(name), name, std::move(buffer));
+  return InputFile(SystemFile::openToRead(name), name.bytes(), std::move(buffer));
+}
+
+std::uint32_t InputFile::permissions() const {
+  std::uint32_t bits = kNewFilePermissions;
+  if (const int code = file_.permissions(bits); code != 0) throw Failure::fatal(code, name_);
+  return bits;
 }
 
 InputFile InputFile::openSpelledForInput(std::string_view spelling, std::string_view reportName) {
@@ -369,24 +374,26 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
 
 OutputFile::~OutputFile() { finish(); }
 
-OutputFile OutputFile::openForOutput(std::string_view name, const OutputForm& form) {
-  checkedNameToOpen(name);
+OutputFile OutputFile::openForOutput(const FileName& name, const OutputForm& form) {
+  checkNameToOpen(name.bytes());
   // The buffer first: a file once created is always closed with its mark.
   std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
-  return OutputFile(SystemFile::createNew(name), name, std::move(buffer), form);
+  return OutputFile(SystemFile::createNew(name, form.permissions), name.bytes(), std::move(buffer),
+                    form);
 }
 
-std::optional<OutputFile> OutputFile::openForOutputIfFree(std::string_view name,
+std::optional<OutputFile> OutputFile::openForOutputIfFree(const FileName& name,
                                                           const OutputForm& form) {
-  checkedNameToOpen(name);
+  checkNameToOpen(name.bytes());
   std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
-  std::optional<SystemFile> file = SystemFile::createNewIfFree(name);
+  std::optional<SystemFile> file = SystemFile::createNewIfFree(name, form.permissions);
   if (!file) return std::nullopt;
-  return OutputFile(std::move(*file), name, std::move(buffer), form);
+  return OutputFile(std::move(*file), name.bytes(), std::move(buffer), form);
 }
 
-OutputFile OutputFile::replace(std::string_view name, const OutputForm& form) {
-  removeFileName(checkedNameToOpen(name));
+OutputFile OutputFile::replace(const FileName& name, const OutputForm& form) {
+  checkNameToOpen(name.bytes());
+  removeFileName(name);
   return openForOutput(name, form);
 }
 
@@ -492,16 +499,17 @@ void OutputFile::finish() noexcept {
   (void)file_.close();
 }
 
-FileLookup lookUpFile(std::string_view name) {
-  if (hasWildcard(name)) throw Failure::fatal(error::kBadFileName, name);
-  if (name.empty()) return {FileKind::kMissing};
+FileLookup lookUpFile(const FileName& name) {
+  if (hasWildcard(name.bytes())) throw Failure::fatal(error::kBadFileName, name.bytes());
+  if (name.empty()) return {FileKind::kMissing, 0, name};
   return lookUpName(name);
 }
 
-bool fileExists(std::string_view name) {
-  const FileLookup lookup = lookUpFile(name);
-  if (lookup.kind == FileKind::kRefused) throw Failure::fatal(lookup.errorCode, name);
-  return lookup.kind == FileKind::kPlainFile;
+std::optional<FileName> existingFile(const FileName& name) {
+  FileLookup lookup = lookUpFile(name);
+  if (lookup.kind == FileKind::kRefused) throw Failure::fatal(lookup.errorCode, name.bytes());
+  if (lookup.kind != FileKind::kPlainFile) return std::nullopt;
+  return std::move(lookup.name);
 }
 
 }  // namespace kuwake::services

@@ -71,7 +71,7 @@ struct LineBatch {
 class InputFile {
  public:
   // An existing file, read from its start (missing: 63; bad name: 55).
-  [[nodiscard]] static InputFile openForInput(std::string_view name);
+  [[nodiscard]] static InputFile openForInput(const FileName& name);
   // As openForInput, for a name as the system spells it (installed_file.h); reportName
   // names the file in failures.
   [[nodiscard]] static InputFile openSpelledForInput(std::string_view spelling,
@@ -115,6 +115,8 @@ class InputFile {
   void readRecordLine(std::string& line);
 
   [[nodiscard]] const std::string& name() const { return name_; }
+  // Its permission bits, for files made from it (SystemFile::permissions).
+  [[nodiscard]] std::uint32_t permissions() const;
 
  private:
   InputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer);
@@ -168,28 +170,31 @@ class InputFile {
   std::vector<std::size_t> copies_;  // the copies of the line a batch ends with
 };
 
-// The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF) and
-// whether it closes with 0x1A.
+// The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF),
+// whether it closes with 0x1A, and the permission bits it may have at most (those of the
+// file it is made from, so that a copy of private data stays private).
 struct OutputForm {
   std::string_view start;
   LineEnd lineEnd = LineEnd::kCr;
   bool closingMark = true;
+  std::uint32_t permissions = kNewFilePermissions;
 };
 
 class OutputFile {
  public:
   // A new file holding form.start; an existing name (a link included) is error 64. Never
   // follows a link.
-  [[nodiscard]] static OutputFile openForOutput(std::string_view name,
+  [[nodiscard]] static OutputFile openForOutput(const FileName& name,
                                                 const OutputForm& form = {});
   // As openForOutput, but nothing when the name is taken, so that another name can be
   // tried: one of several programs that create it at once gets it.
-  [[nodiscard]] static std::optional<OutputFile> openForOutputIfFree(std::string_view name,
+  [[nodiscard]] static std::optional<OutputFile> openForOutputIfFree(const FileName& name,
                                                                      const OutputForm& form = {});
   // Removes whatever stands at name (a missing name is fine; a link is removed, never
   // followed) and creates it anew with openForOutput. A plain file that may not be
-  // written, or that is open as an InputFile, is error 75 and stays as it is.
-  [[nodiscard]] static OutputFile replace(std::string_view name, const OutputForm& form = {});
+  // written, that is open as an InputFile, or that another run of the program is writing,
+  // is error 75 and stays as it is.
+  [[nodiscard]] static OutputFile replace(const FileName& name, const OutputForm& form = {});
 
   OutputFile(OutputFile&&) noexcept;
   OutputFile& operator=(OutputFile&&) noexcept;
@@ -239,10 +244,10 @@ class OutputFile {
 
 // "*" or "?" in the name is error 55; an empty name or one that cannot be expressed on
 // this system is missing.
-[[nodiscard]] FileLookup lookUpFile(std::string_view name);
+[[nodiscard]] FileLookup lookUpFile(const FileName& name);
 
-// True only for an existing plain file; false for a missing name or one that names
-// something else. A refused look-up raises its error.
-[[nodiscard]] bool fileExists(std::string_view name);
+// The name of an existing plain file, spelled as the system spells it (lookUpName); none
+// for a missing name or one that names something else. A refused look-up raises its error.
+[[nodiscard]] std::optional<FileName> existingFile(const FileName& name);
 
 }  // namespace kuwake::services

@@ -6,21 +6,23 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "services/text/file_name.h"
 
 namespace kuwake::services {
 
 struct ArgumentNames {
-  // The names to convert, in order, each with the argument's folder part in front. An
-  // argument that matches nothing, or has no wildcard in its last part, stands for itself.
-  std::vector<std::string> names;
+  // The names to convert, in order, each with the argument's folder part in front and in
+  // the forms the system spells it. An argument that matches nothing, or has no wildcard
+  // in its last part, stands for itself.
+  std::vector<FileName> names;
   // Matching files whose names CP932 cannot hold, shown as the console would show them:
   // they cannot be named inside the program and are not converted.
   std::vector<std::string> unnamable;
 };
 
 // A folder that cannot be listed raises Failure with the argument.
-[[nodiscard]] ArgumentNames namesOfArgument(std::string_view argument);
+[[nodiscard]] ArgumentNames namesOfArgument(const FileName& argument);
 
 }  // namespace kuwake::services

@@ -2,8 +2,6 @@
 
 namespace kuwake::services {
 
-ArgumentNames namesOfArgument(std::string_view argument) {
-  return {{std::string(argument)}, {}};
-}
+ArgumentNames namesOfArgument(const FileName& argument) { return {{argument}, {}}; }
 
 }  // namespace kuwake::services

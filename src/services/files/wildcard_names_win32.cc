@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "services/failure.h"
 #include "services/files/path_parts.h"
@@ -99,22 +100,25 @@ std::vector<std::wstring> matchingFiles(const std::wstring& folder, std::wstring
 
 }  // namespace
 
-ArgumentNames namesOfArgument(std::string_view argument) {
-  const std::size_t nameStart = fileNameOffset(argument, PathRules::kWindows);
-  const std::string_view folder = argument.substr(0, nameStart);
-  const std::optional<std::wstring> widePattern = wideFromCp932(argument.substr(nameStart));
-  const std::optional<std::wstring> wideFolder = wideFromCp932(folder);
+ArgumentNames namesOfArgument(const FileName& argument) {
+  const std::size_t nameStart = fileNameOffset(argument.bytes(), PathRules::kWindows);
+  const FileName folder = argument.part(0, nameStart);
+  const std::optional<std::wstring> widePattern = wideFromName(argument.part(nameStart));
+  const std::optional<std::wstring> wideFolder = wideFromName(folder);
   ArgumentNames result;
   // A wildcard in a folder part is no pattern: the name is taken as it stands.
   if (!widePattern || !wideFolder || !hasWildcard(*widePattern) || hasWildcard(*wideFolder)) {
-    result.names.emplace_back(argument);
+    result.names.push_back(argument);
     return result;
   }
-  for (const std::wstring& file : matchingFiles(*wideFolder, *widePattern, argument)) {
-    if (const std::optional<std::string> name = cp932FromName(file)) {
-      result.names.push_back(std::string(folder) + *name);
+  for (const std::wstring& file : matchingFiles(*wideFolder, *widePattern, argument.bytes())) {
+    const TypedText name = cp932FromTyped(file);
+    if (name.expressible) {
+      FileName named = folder;
+      named.appendName(name.text);
+      result.names.push_back(std::move(named));
     } else {
-      result.unnamable.push_back(std::string(folder) + cp932FromTyped(file));
+      result.unnamable.push_back(folder.bytes() + name.text.bytes());
     }
   }
   if (result.names.empty() && result.unnamable.empty()) result.names.emplace_back(argument);

@@ -3,13 +3,16 @@
 // holds what the ANSI code page can, and garbles Japanese names elsewhere).
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "services/text/file_name.h"
 
 namespace kuwake::services {
 
-// The arguments after the program's name, from main's argc and argv. Requires
-// setlocale(LC_ALL, "") first.
-[[nodiscard]] std::vector<std::string> commandArguments(int argc, char* argv[]);
+// The arguments after the program's name, from main's argc and argv, each with the forms
+// of its two-form characters; one that CP932 cannot hold is not expressible. ASCII
+// arguments need no conversion; others fail with 7 (or 27) when it cannot be set up.
+// Requires setlocale(LC_ALL, "") first.
+[[nodiscard]] std::vector<TypedText> commandArguments(int argc, char* argv[]);
 
 }  // namespace kuwake::services

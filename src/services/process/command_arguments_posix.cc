@@ -4,8 +4,8 @@
 
 namespace kuwake::services {
 
-std::vector<std::string> commandArguments(int argc, char* argv[]) {
-  std::vector<std::string> arguments;
+std::vector<TypedText> commandArguments(int argc, char* argv[]) {
+  std::vector<TypedText> arguments;
   for (int k = 1; k < argc; ++k) arguments.push_back(fromTerminalText(argv[k]));
   return arguments;
 }

@@ -7,10 +7,10 @@
 
 namespace kuwake::services {
 
-std::vector<std::string> commandArguments(int, char*[]) {
+std::vector<TypedText> commandArguments(int, char*[]) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
+  std::vector<TypedText> arguments;
   if (wide == nullptr) return arguments;
   for (int k = 1; k < count; ++k) arguments.push_back(cp932FromTyped(wide[k]));
   LocalFree(wide);

@@ -2,12 +2,12 @@
 // the default table are.
 #pragma once
 
-#include <string_view>
+#include "services/text/file_name.h"
 
 namespace kuwake::services {
 
 // Makes folder the current folder. A folder that cannot be entered raises Failure with its
 // name.
-void enterFolder(std::string_view folder);
+void enterFolder(const FileName& folder);
 
 }  // namespace kuwake::services

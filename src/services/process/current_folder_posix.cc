@@ -12,10 +12,10 @@
 
 namespace kuwake::services {
 
-void enterFolder(std::string_view folder) {
-  const std::optional<std::string> systemName = toSystemName(folder);
-  if (!systemName) throw Failure::fatal(error::kBadFileName, folder);
-  if (chdir(systemName->c_str()) != 0) throw Failure::fatal(errorCodeFor(errno), folder);
+void enterFolder(const FileName& folder) {
+  const std::optional<std::string> systemName = systemNameOf(folder);
+  if (!systemName) throw Failure::fatal(error::kBadFileName, folder.bytes());
+  if (chdir(systemName->c_str()) != 0) throw Failure::fatal(errorCodeFor(errno), folder.bytes());
 }
 
 }  // namespace kuwake::services

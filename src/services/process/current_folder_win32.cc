@@ -11,11 +11,11 @@
 
 namespace kuwake::services {
 
-void enterFolder(std::string_view folder) {
-  const std::optional<std::wstring> wide = wideFromCp932(folder);
-  if (!wide || wide->empty()) throw Failure::fatal(error::kBadFileName, folder);
+void enterFolder(const FileName& folder) {
+  const std::optional<std::wstring> wide = wideFromName(folder);
+  if (!wide || wide->empty()) throw Failure::fatal(error::kBadFileName, folder.bytes());
   if (!SetCurrentDirectoryW(wide->c_str())) {
-    throw Failure::fatal(errorCodeFor(static_cast<int>(GetLastError())), folder);
+    throw Failure::fatal(errorCodeFor(static_cast<int>(GetLastError())), folder.bytes());
   }
 }
 

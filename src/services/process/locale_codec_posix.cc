@@ -5,16 +5,16 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "services/failure.h"
 #include "services/os_error.h"
 #include "services/text/byte_text.h"
+#include "services/text/utf8_name.h"
 #include "services/text/utf8_sequence.h"
 
 namespace kuwake::services {
 namespace {
-
-constexpr std::string_view kGetaMark = "\x81\xAC";  // 〓
 
 bool isAscii(std::string_view text) {
   for (const char byte : text) {
@@ -41,29 +41,35 @@ std::string localeCodeset() {
   return codeset;
 }
 
-// One iconv direction. On a byte it cannot convert it hands the rest to onInvalid, which
-// appends a stand-in and says how many input bytes to skip (0 gives up: no result).
+// One iconv direction, set up at its first use. One that could not be set up (no memory,
+// no module) is tried again at the next use: memory may come back.
 class Converter {
  public:
-  Converter(const std::string& to, const std::string& from) : to_(to), from_(from) { open(); }
+  Converter(std::string to, std::string from) : to_(std::move(to)), from_(std::move(from)) {}
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   ~Converter() {
     if (handle_ != kNoHandle) iconv_close(handle_);
   }
 
-  // False when the conversion could not be set up for want of memory or files, which
-  // may come back: it is tried again at the next use.
   bool ready() {
-    if (handle_ == kNoHandle && openErrno_ != EINVAL) open();
-    return handle_ != kNoHandle || openErrno_ == EINVAL;
+    if (handle_ == kNoHandle) {
+      handle_ = iconv_open(to_.c_str(), from_.c_str());
+      openErrno_ = handle_ == kNoHandle ? errno : 0;
+    }
+    return handle_ != kNoHandle;
   }
-  [[nodiscard]] int openErrno() const { return openErrno_; }
+  // Names and typed text cannot be taken without their conversion.
+  void requireReady() {
+    if (!ready()) throw Failure::fatal(conversionErrorCodeFor(openErrno_));
+  }
 
-  // REQUIRES: ready(). A codeset iconv does not know passes the bytes unchanged.
+  // The conversion of in. At a byte sequence iconv cannot convert it hands the rest to
+  // onInvalid, which appends a stand-in and says how many bytes to skip (0: no result).
+  // None too when iconv fails for another reason; failedErrno() says which.
+  // REQUIRES: ready().
   template <typename OnInvalid>
   std::optional<std::string> convert(std::string_view in, OnInvalid onInvalid) {
-    if (handle_ == kNoHandle) return std::string(in);
     std::string out;
     iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     char* src = const_cast<char*>(in.data());
@@ -74,47 +80,55 @@ class Converter {
       std::size_t dstLeft = sizeof chunk;
       const std::size_t rc = iconv(handle_, &src, &srcLeft, &dst, &dstLeft);
       out.append(chunk, static_cast<std::size_t>(dst - chunk));
-      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-        const std::size_t skip = onInvalid(out, std::string_view(src, srcLeft));
-        if (skip == 0) return std::nullopt;
-        src += skip;
-        srcLeft -= skip;
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+      if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+      if (errno != EILSEQ && errno != EINVAL) {
+        failedErrno_ = errno;
+        return std::nullopt;
       }
+      const std::size_t skip = onInvalid(out, std::string_view(src, srcLeft));
+      if (skip == 0) return std::nullopt;
+      src += skip;
+      srcLeft -= skip;
+      iconv(handle_, nullptr, nullptr, nullptr, nullptr);
     }
+    return out;
+  }
+  // The conversion of in, none when a byte sequence cannot be converted; a failure of
+  // iconv itself is raised, naming the text it was converting.
+  std::optional<std::string> convertWhole(std::string_view in, std::string_view text) {
+    failedErrno_ = 0;
+    std::optional<std::string> out =
+        convert(in, [](std::string&, std::string_view) { return std::size_t{0}; });
+    if (failedErrno_ != 0) throw Failure::fatal(errorCodeFor(failedErrno_), text);
     return out;
   }
 
  private:
-  void open() {
-    handle_ = iconv_open(to_.c_str(), from_.c_str());
-    openErrno_ = handle_ == kNoHandle ? errno : 0;
-  }
-
   static inline const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
   std::string to_;
   std::string from_;
   iconv_t handle_ = kNoHandle;
   int openErrno_ = 0;
+  int failedErrno_ = 0;
 };
 
-// Typed text and file names cannot be taken without their conversion (error 7 when
-// memory ran short).
-void requireReady(Converter& converter) {
-  if (!converter.ready()) throw Failure::fatal(errorCodeFor(converter.openErrno()));
-}
+enum class Codeset {
+  kShiftJis,  // the program's own bytes
+  kUtf8,      // character by character (utf8_name.h), keeping each character's form
+  kOther,     // converted whole with iconv
+};
 
-// Both directions, made once for the process from the locale of the first use.
+// The locale's codeset and the two directions, made once for the process at the first use.
 struct Codec {
   Codec()
-      : passThrough(isShiftJisFamily(localeCodeset())),
-        outward(passThrough ? "CP932" : localeCodeset(), "CP932"),
-        inward("CP932", passThrough ? "CP932" : localeCodeset()),
-        utf8(localeCodeset() == "UTF-8") {}
-  bool passThrough;
+      : codeset(isShiftJisFamily(localeCodeset()) ? Codeset::kShiftJis
+                : localeCodeset() == "UTF-8"       ? Codeset::kUtf8
+                                                   : Codeset::kOther),
+        outward(localeCodeset(), "CP932"),
+        inward("CP932", localeCodeset()) {}
+  Codeset codeset;
   Converter outward;
   Converter inward;
-  bool utf8;
 };
 
 Codec& codec() {
@@ -122,42 +136,52 @@ Codec& codec() {
   return instance;
 }
 
-// CP932 characters with two Unicode forms: iconv gives the usual one, while an input method
-// types the other (〜 U+301C, not ～ U+FF5E), and a file is named as it was typed.
-struct TwoFormCharacter {
-  std::string_view cp932;
-  std::string_view usual;  // UTF-8
-  std::string_view other;  // UTF-8
-  bool otherPreferred = false;
-};
-TwoFormCharacter twoFormCharacters[] = {
-    {"\x81\x60", "\xEF\xBD\x9E", "\xE3\x80\x9C"},  // ～ 〜
-    {"\x81\x61", "\xE2\x88\xA5", "\xE2\x80\x96"},  // ∥ ‖
-    {"\x81\x7C", "\xEF\xBC\x8D", "\xE2\x88\x92"},  // － −
-    {"\x81\x91", "\xEF\xBF\xA0", "\xC2\xA2"},      // ￠ ¢
-    {"\x81\x92", "\xEF\xBF\xA1", "\xC2\xA3"},      // ￡ £
-    {"\x81\xCA", "\xEF\xBF\xA2", "\xC2\xAC"},      // ￢ ¬
-};
+// The single characters of a UTF-8 locale, through the two directions, for text (a name)
+// that a failure names.
+class LocaleCharacters : public CharacterCodec {
+ public:
+  LocaleCharacters(Codec& c, std::string_view text) : c_(c), text_(text) {}
 
-// Whether cp932 holds the character as a whole character, not as the bytes of two others.
-bool holdsCharacter(std::string_view cp932, std::string_view character) {
-  for (std::size_t at = 0; at < cp932.size(); at += characterLength(cp932, at)) {
-    if (cp932.substr(at, character.size()) == character) return true;
+  std::optional<Cp932Code> cp932Of(char32_t codePoint) override {
+    std::string utf8;
+    appendUtf8(utf8, codePoint);
+    const std::optional<std::string> cp932 = c_.inward.convertWhole(utf8, text_);
+    if (!cp932 || cp932->empty() || cp932->size() > 2) return std::nullopt;
+    auto code = static_cast<Cp932Code>(static_cast<unsigned char>((*cp932)[0]));
+    if (cp932->size() == 2) {
+      code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>((*cp932)[1]));
+    }
+    return code;
   }
-  return false;
-}
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+  std::optional<char32_t> unicodeOf(Cp932Code code) override {
+    const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const std::string_view cp932 =
+        code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
+    const std::optional<std::string> utf8 = c_.outward.convertWhole(cp932, text_);
+    if (!utf8 || utf8->empty()) return std::nullopt;
+    const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
+    if (!character || character->length != utf8->size()) return std::nullopt;
+    return character->codePoint;
   }
-}
 
-// The typed bytes one geta mark stands for: the sequence that rest's leading byte begins,
-// or that byte alone when it begins none or the text ends first.
-std::size_t typedBytesRefused(std::string_view rest) {
-  const std::size_t length = utf8Lead(static_cast<unsigned char>(rest.front())).length;
-  return length != 0 && length <= rest.size() ? length : 1;
+ private:
+  Codec& c_;
+  std::string_view text_;
+};
+
+// Typed text in a codeset other than UTF-8: expressible when it comes back as it was typed.
+TypedText fromOtherCodeset(Codec& c, std::string_view typed) {
+  c.inward.requireReady();
+  c.outward.requireReady();
+  if (const std::optional<std::string> cp932 = c.inward.convertWhole(typed, {})) {
+    if (c.outward.convertWhole(*cp932, {}) == typed) return {FileName(*cp932), true};
+  }
+  const std::optional<std::string> shown =
+      c.inward.convert(typed, [](std::string& out, std::string_view) {
+        out.append(kGetaMark);
+        return std::size_t{1};
+      });
+  return {FileName(shown.value_or(std::string(kGetaMark))), false};
 }
 
 }  // namespace
@@ -165,76 +189,56 @@ std::size_t typedBytesRefused(std::string_view rest) {
 std::string toTerminalText(std::string_view cp932) {
   Codec& c = codec();
   // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
-  if (c.passThrough || isAscii(cp932)) return std::string(cp932);
-  if (!c.outward.ready()) {
-    // Reports are shown even then: what is not ASCII shows as "?".
-    std::string text(cp932);
-    for (char& byte : text) {
-      if (static_cast<unsigned char>(byte) >= 0x80) byte = '?';
-    }
-    return text;
+  if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return std::string(cp932);
+  if (c.outward.ready()) {
+    std::optional<std::string> text =
+        c.outward.convert(cp932, [](std::string& out, std::string_view) {
+          out.push_back('?');
+          return std::size_t{1};
+        });
+    if (text) return std::move(*text);
   }
-  return *c.outward.convert(cp932, [](std::string& out, std::string_view) {
-    out.push_back('?');
-    return std::size_t{1};
-  });
+  // Reports are shown even then: each character that is not ASCII shows as "?".
+  std::string text;
+  for (std::size_t at = 0; at < cp932.size(); at += characterLength(cp932, at)) {
+    const auto byte = static_cast<unsigned char>(cp932[at]);
+    text.push_back(byte < 0x80 ? static_cast<char>(byte) : '?');
+  }
+  return text;
 }
 
-std::string fromTerminalText(std::string_view typed) {
+bool terminalShowsJapanese() {
   Codec& c = codec();
-  if (c.passThrough) return std::string(typed);
-  requireReady(c.inward);
-  if (c.utf8) {
-    // A name then goes to the system in the forms it was typed in.
-    for (TwoFormCharacter& character : twoFormCharacters) {
-      if (typed.find(character.other) != std::string_view::npos) {
-        character.otherPreferred = true;
-      } else if (typed.find(character.usual) != std::string_view::npos) {
-        character.otherPreferred = false;
-      }
-    }
-  }
-  return cp932OfSystemName(typed);
+  return c.codeset == Codeset::kShiftJis || c.outward.ready();
 }
 
-std::string cp932OfSystemName(std::string_view systemName) {
+void prepareTerminalText() {
   Codec& c = codec();
-  if (c.passThrough) return std::string(systemName);
-  requireReady(c.inward);
-  const bool utf8 = c.utf8;
-  return *c.inward.convert(systemName, [utf8](std::string& out, std::string_view rest) {
-    out.append(kGetaMark);
-    return utf8 ? typedBytesRefused(rest) : std::size_t{1};
-  });
+  if (c.codeset != Codeset::kShiftJis) c.outward.requireReady();
+}
+
+TypedText fromTerminalText(std::string_view typed) {
+  Codec& c = codec();
+  if (c.codeset == Codeset::kShiftJis || isAscii(typed)) return {FileName(typed), true};
+  if (c.codeset == Codeset::kOther) return fromOtherCodeset(c, typed);
+  c.inward.requireReady();
+  c.outward.requireReady();
+  LocaleCharacters characters(c, {});
+  return typedFromUtf8(typed, characters);
 }
 
 bool localeIsAscii() { return isAsciiCodeset(nl_langinfo(CODESET)); }
 
-std::optional<std::string> toSystemName(std::string_view cp932) {
+std::optional<std::string> systemNameOf(const FileName& name) {
+  const std::string& cp932 = name.bytes();
   // A NUL would cut the name short at the system call and name another file.
-  if (cp932.find('\0') != std::string_view::npos) return std::nullopt;
+  if (cp932.find('\0') != std::string::npos) return std::nullopt;
   Codec& c = codec();
-  if (c.passThrough) return std::string(cp932);
-  requireReady(c.outward);
-  std::optional<std::string> name =
-      c.outward.convert(cp932, [](std::string&, std::string_view) { return std::size_t{0}; });
-  if (name && c.utf8) {
-    for (const TwoFormCharacter& character : twoFormCharacters) {
-      if (character.otherPreferred) replaceAll(*name, character.usual, character.other);
-    }
-  }
-  return name;
-}
-
-bool switchCharacterForms(std::string_view cp932) {
-  if (!codec().utf8 || codec().passThrough) return false;
-  bool any = false;
-  for (TwoFormCharacter& character : twoFormCharacters) {
-    if (!holdsCharacter(cp932, character.cp932)) continue;
-    character.otherPreferred = !character.otherPreferred;
-    any = true;
-  }
-  return any;
+  if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return cp932;
+  c.outward.requireReady();
+  if (c.codeset == Codeset::kOther) return c.outward.convertWhole(cp932, cp932);
+  LocaleCharacters characters(c, cp932);
+  return utf8Of(name, characters);
 }
 
 }  // namespace kuwake::services

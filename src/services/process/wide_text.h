@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "services/text/file_name.h"
+
 namespace kuwake::services {
 
-// The UTF-16 form of a CP932 name, or nothing when its bytes are not CP932.
-[[nodiscard]] std::optional<std::wstring> wideFromCp932(std::string_view cp932);
+// The UTF-16 form of a name, each two-form character in the name's own form; nothing when
+// its bytes are not CP932 (or hold a NUL).
+[[nodiscard]] std::optional<std::wstring> wideFromName(const FileName& name);
 // How much of a text wideForConsole took: its bytes, and the UTF-16 units they gave.
 struct ConsolePiece {
   std::size_t bytes;
@@ -22,9 +25,9 @@ struct ConsolePiece {
 // text would. Allocates nothing: it shows the report of a lack of memory too.
 // REQUIRES: cp932 is not empty and out holds at least two units.
 [[nodiscard]] ConsolePiece wideForConsole(std::string_view cp932, std::span<wchar_t> out) noexcept;
-// A name the system gives as CP932, or nothing when CP932 lacks one of its characters.
-[[nodiscard]] std::optional<std::string> cp932FromName(std::wstring_view name);
-// Typed text as CP932; a character that CP932 cannot hold becomes the geta mark.
-[[nodiscard]] std::string cp932FromTyped(std::wstring_view typed);
+// Typed text, or a name the system gives, in CP932, keeping the form of each two-form
+// character (〜 U+301C as well as ～ U+FF5E); a character CP932 cannot hold as itself (é,
+// 𠮷, ¥) is the geta mark and makes it not expressible.
+[[nodiscard]] TypedText cp932FromTyped(std::wstring_view typed);
 
 }  // namespace kuwake::services

@@ -4,12 +4,12 @@
 
 #include "services/text/byte_text.h"
 #include "services/text/cp932_unicode_win32.h"
+#include "services/text/two_form_characters.h"
 
 namespace kuwake::services {
 namespace {
 
 constexpr UINT kCodePage = 932;
-constexpr std::string_view kGetaMark = "\x81\xAC";  // 〓
 
 // The CP932 form of whole characters (a surrogate pair counts as one), or nothing when
 // CP932 lacks one of them.
@@ -28,13 +28,24 @@ std::optional<std::string> strictCp932(std::wstring_view characters) {
 
 }  // namespace
 
-std::optional<std::wstring> wideFromCp932(std::string_view cp932) {
+std::optional<std::wstring> wideFromName(const FileName& name) {
+  const std::string& cp932 = name.bytes();
   // A NUL would cut the name short at the system call and name another file.
-  if (cp932.find('\0') != std::string_view::npos) return std::nullopt;
+  if (cp932.find('\0') != std::string::npos) return std::nullopt;
   std::wstring wide(cp932.size(), L'\0');
   const std::optional<std::size_t> length = utf16FromCp932(cp932, wide);
   if (!length) return std::nullopt;
   wide.resize(*length);
+  // Each CP932 character is one UTF-16 unit: the k-th unit is the k-th character.
+  std::size_t unit = 0;
+  for (std::size_t at = 0; at < cp932.size() && unit < wide.size(); ++unit) {
+    if (name.inSecondForm(at)) {
+      if (const std::optional<TwoFormCharacter> twoForms = nameTwoFormOf(wide[unit])) {
+        wide[unit] = static_cast<wchar_t>(twoForms->second);
+      }
+    }
+    at += characterLength(cp932, at);
+  }
   return wide;
 }
 
@@ -69,20 +80,27 @@ ConsolePiece wideForConsole(std::string_view cp932, std::span<wchar_t> out) noex
   return {at, units};
 }
 
-std::optional<std::string> cp932FromName(std::wstring_view name) { return strictCp932(name); }
-
-std::string cp932FromTyped(std::wstring_view typed) {
-  std::string text;
+TypedText cp932FromTyped(std::wstring_view typed) {
+  TypedText text;
   for (std::size_t at = 0; at < typed.size();) {
     const bool pair = IS_HIGH_SURROGATE(typed[at]) && at + 1 < typed.size() &&
                       IS_LOW_SURROGATE(typed[at + 1]);
-    const std::size_t length = pair ? 2 : 1;
-    if (const std::optional<std::string> bytes = strictCp932(typed.substr(at, length))) {
-      text += *bytes;
+    const std::wstring_view character = typed.substr(at, pair ? 2 : 1);
+    at += character.size();
+    // A second form has no CP932 of its own: it stands for its usual form's character.
+    const std::optional<TwoFormCharacter> twoForms =
+        pair ? std::nullopt : nameTwoFormOf(character.front());
+    const bool second = twoForms && twoForms->second == character.front();
+    const wchar_t usual = second ? static_cast<wchar_t>(twoForms->usual) : L'\0';
+    const std::wstring_view known = second ? std::wstring_view(&usual, 1) : character;
+    // Only a character that CP932 gives back as itself: ¥ would come back as \.
+    const std::optional<std::string> bytes = strictCp932(known);
+    if (bytes && wideFromName(*bytes) == std::wstring(known)) {
+      text.text.append(*bytes, second);
     } else {
-      text += kGetaMark;
+      text.text.append(kGetaMark);
+      text.expressible = false;
     }
-    at += length;
   }
   return text;
 }

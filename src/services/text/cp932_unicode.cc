@@ -1,20 +1,11 @@
 #include "services/text/cp932_unicode.h"
 
-#include <utility>
-
 #include "services/text/byte_text.h"
+#include "services/text/two_form_characters.h"
 #include "services/text/utf8_sequence.h"
 
 namespace kuwake::services {
 namespace {
-
-// The second form of characters that Japanese text writes in two ways, and the form that
-// CP932 decodes to: 〜 ～, ‖ ∥, − －, ¢ ￠, £ ￡, ¬ ￢, — ―, ¥ \, ‾ ~. The codec takes
-// either form to the same CP932 character.
-constexpr std::pair<char32_t, char32_t> kSecondForms[] = {
-    {0x301C, 0xFF5E}, {0x2016, 0x2225}, {0x2212, 0xFF0D}, {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1},
-    {0x00AC, 0xFFE2}, {0x2014, 0x2015}, {0x00A5, 0x005C}, {0x203E, 0x007E},
-};
 
 // The code point of one decoded character, none unless the decoding is one BMP character.
 std::optional<char32_t> onlyCharacter(const std::optional<std::string>& utf8) {
@@ -64,8 +55,8 @@ Cp932Unicode::Cp932Unicode() {
   }
   learnRow(0xED);
   learnRow(0xEE);
-  for (const auto& [second, decoded] : kSecondForms) {
-    if (toCp932_[second] == kNone) toCp932_[second] = toCp932_[decoded];
+  for (const TwoFormCharacter& character : kTwoFormCharacters) {
+    if (toCp932_[character.second] == kNone) toCp932_[character.second] = toCp932_[character.usual];
   }
 }
 

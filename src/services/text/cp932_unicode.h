@@ -11,7 +11,8 @@
 
 namespace kuwake::services {
 
-// The UTF-8 form of CP932 text, or none when a byte or pair in it is not CP932.
+// The UTF-8 form of CP932 text, or none when a byte or pair in it is not CP932. Fails (7
+// when memory is short, 27 without the codec) when nothing can be decoded at all.
 [[nodiscard]] std::optional<std::string> decodeCp932(std::string_view cp932);
 
 // A CP932 character as a number: a one-byte character is its byte, a two-byte character
@@ -20,7 +21,8 @@ using Cp932Code = std::uint16_t;
 
 class Cp932Unicode {
  public:
-  // The tables, made on first use from decodeCp932 (a few milliseconds, 256 KiB).
+  // The tables, made on first use from decodeCp932 (a few milliseconds, 256 KiB); fails as
+  // it fails, and is made at the next use then.
   [[nodiscard]] static const Cp932Unicode& tables();
 
   // The CP932 character of a code point, none when CP932 has none. Where several CP932

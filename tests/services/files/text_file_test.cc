@@ -220,13 +220,13 @@ TEST(FileNames, BadNamesAndMissingFolders) {
   const testing::CurrentFolder inside(folder.path());
   writeBytes("plain", "");
   std::filesystem::create_directory("dir");
-  EXPECT_TRUE(fileExists("plain"));
-  EXPECT_FALSE(fileExists("dir"));
-  EXPECT_FALSE(fileExists(""));
-  EXPECT_FALSE(fileExists("missing"));
-  EXPECT_FALSE(fileExists(std::string("plain\0x", 7)));  // a NUL names no file
-  EXPECT_EQ(failureCode([] { (void)fileExists("a*"); }), 55);
-  EXPECT_EQ(failureCode([] { (void)fileExists("a?"); }), 55);
+  EXPECT_EQ(existingFile("plain"), FileName("plain"));
+  EXPECT_FALSE(existingFile("dir").has_value());
+  EXPECT_FALSE(existingFile("").has_value());
+  EXPECT_FALSE(existingFile("missing").has_value());
+  EXPECT_FALSE(existingFile(std::string("plain\0x", 7)).has_value());  // a NUL names no file
+  EXPECT_EQ(failureCode([] { (void)existingFile("a*"); }), 55);
+  EXPECT_EQ(failureCode([] { (void)existingFile("a?"); }), 55);
   EXPECT_EQ(failureCode([] { (void)OutputFile::replace("nofolder/out"); }), 63);
   // 260 bytes is the longest name; components stay below the system's own limit.
   const std::string folder128 = "d/" + std::string(128, 'f');

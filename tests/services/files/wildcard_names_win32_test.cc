@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/process/wide_text.h"
 #include "support/cp932.h"
 #include "support/temp_folder.h"
 
@@ -59,12 +60,26 @@ TEST(WildcardNames, LastPartIsMatchedAgainstThePlainFilesOfItsFolder) {
   };
   for (const auto& c : cases) {
     const ArgumentNames names = namesOfArgument(cp932(c.argument));
-    EXPECT_EQ(names.names, c.names) << c.argument;
+    std::vector<std::string> found;
+    for (const FileName& name : names.names) found.push_back(name.bytes());
+    EXPECT_EQ(found, c.names) << c.argument;
     // Shown with the geta mark, and never converted under that other name.
     EXPECT_EQ(names.unnamable,
               c.takesAccented ? cp932Names({"〓.csv"}) : std::vector<std::string>())
         << c.argument;
   }
+}
+
+// A match keeps the forms its file's name is written in: 〜 U+301C, which CP932 holds as
+// ～, goes back to the system as U+301C.
+TEST(WildcardNames, AMatchKeepsTheFormsOfItsCharacters) {
+  testing::TempFolder folder;
+  const testing::CurrentFolder inside(folder.path());
+  testing::writeBytes(folder.path() / L"a\u301Cb.csv", "");
+  const ArgumentNames names = namesOfArgument("a*.csv");
+  ASSERT_EQ(names.names.size(), 1u);
+  EXPECT_TRUE(names.names[0].inSecondForm(1));
+  EXPECT_EQ(wideFromName(names.names[0]), L"a\u301Cb.csv");
 }
 
 }  // namespace

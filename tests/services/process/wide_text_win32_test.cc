@@ -13,12 +13,12 @@ namespace kuwake::services {
 namespace {
 
 TEST(WideText, NamesConvertOnlyWhenEveryByteIsCp932) {
-  EXPECT_EQ(wideFromCp932(testing::cp932("変換テーブル.DAT")), L"変換テーブル.DAT");
+  EXPECT_EQ(wideFromName(testing::cp932("変換テーブル.DAT")), L"変換テーブル.DAT");
   // 0x5C as the trail byte of 表 is no folder separator.
-  EXPECT_EQ(wideFromCp932("\x95\x5C.csv"), L"表.csv");
-  EXPECT_EQ(wideFromCp932("a\x81"), std::nullopt);  // a lead byte without its trail
-  EXPECT_EQ(wideFromCp932("\x85\x40"), std::nullopt);  // an unassigned code
-  EXPECT_EQ(wideFromCp932(std::string("a\0b", 3)), std::nullopt);
+  EXPECT_EQ(wideFromName("\x95\x5C.csv"), L"表.csv");
+  EXPECT_EQ(wideFromName("a\x81"), std::nullopt);  // a lead byte without its trail
+  EXPECT_EQ(wideFromName("\x85\x40"), std::nullopt);  // an unassigned code
+  EXPECT_EQ(wideFromName(std::string("a\0b", 3)), std::nullopt);
 }
 
 // The console text in pieces of at most pieceUnits units, joined.
@@ -54,12 +54,31 @@ TEST(WideText, ConsoleTextShowsWhatIsNotCp932AsAQuestionMark) {
   }
 }
 
-TEST(WideText, TypedCharactersCp932CannotHoldBecomeTheGetaMark) {
+// Typed text keeps the form of each two-form character, and a name spelled back from it
+// is what was typed; a character CP932 cannot hold as itself is the geta mark, and the
+// text names no file.
+TEST(WideText, TypedTextKeepsItsFormsAndRefusesWhatCp932Lacks) {
   const std::string geta = "\x81\xAC";
-  EXPECT_EQ(cp932FromTyped(L"住所録.csv"), testing::cp932("住所録.csv"));
-  EXPECT_EQ(cp932FromTyped(L"a\u00E9b"), "a" + geta + "b");        // é
-  EXPECT_EQ(cp932FromTyped(L"x\U0001F600y"), "x" + geta + "y");    // one mark for a pair
-  EXPECT_EQ(cp932FromTyped(L"?"), "?");  // a real question mark stays one
+  const struct {
+    const wchar_t* typed;
+    std::string cp932;
+    bool expressible;
+  } cases[] = {
+      {L"住所録.csv", testing::cp932("住所録.csv"), true},
+      {L"a\u301Cb\uFF5Ec\u2212d\uFF0D", testing::cp932("a～b～c－d－"), true},
+      {L"a\u00E9b", "a" + geta + "b", false},      // é
+      {L"x\U0001F600y", "x" + geta + "y", false},  // one mark for a pair
+      {L"a\u00A5b", "a" + geta + "b", false},      // ¥, which CP932 holds only as \ .
+      {L"?", "?", true},                           // a real question mark stays one
+  };
+  for (const auto& c : cases) {
+    const TypedText text = cp932FromTyped(c.typed);
+    EXPECT_EQ(text.text.bytes(), c.cp932);
+    EXPECT_EQ(text.expressible, c.expressible);
+    if (c.expressible) {
+      EXPECT_EQ(wideFromName(text.text), std::wstring(c.typed));
+    }
+  }
 }
 
 }  // namespace
