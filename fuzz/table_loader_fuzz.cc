@@ -2,6 +2,9 @@
 // holds at most 1000 entries, each town line followed by its variants in file order with
 // the number of section marks before it; a town is found at its first entry before the
 // first empty town. The only failures are 54 (empty file), 15 (overlong line) and 9 (full).
+// The model is that of a CP932 table with CR or CR LF line ends; a table of another form
+// (UTF-8, LF, UTF-16) is read by the rules of the sources, and is held only to load within
+// the capacity or to fail with one of those codes or as unreadable text.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include "run/conversion_table_file.h"
 #include "services/failure.h"
 #include "services/files/text_file.h"
+#include "services/text/source_form.h"
 #include "ward/conversion_table.h"
 #include "ward/town_variants.h"
 
@@ -88,6 +92,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   writeTableFile(bytes);
+  kuwake::services::FormRecognition recognition;
+  recognition.feed(bytes);
+  if (!recognition.form().isClassic()) {
+    try {
+      const ward::ConversionTable table = kuwake::run::loadConversionTable(kTableFileName);
+      check(table.entryCount() <= ward::ConversionTable::kCapacity, "at most 1000 entries");
+    } catch (const kuwake::services::Failure& failure) {
+      const int code = failure.code();
+      check(code == 54 || code == 15 || code == 9 ||
+                code == kuwake::services::error::kUnreadableText,
+            "a table of another form fails only as a table or as unreadable text");
+    }
+    return 0;
+  }
   const Expected expected = expectedTable(bytes);
   try {
     const ward::ConversionTable table = kuwake::run::loadConversionTable(kTableFileName);
