@@ -217,9 +217,9 @@ TEST(WindowsProgram, CommandLineGivesTheLinuxOutcome) {
 // bytes, which say no form) a name finds the file written in the other form.
 TEST(WindowsProgram, NamesOfTwoFormsAndNamesCp932LacksGiveTheLinuxOutcome) {
   TempFolder folder;
-  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  fs::copy(exampleFolder() / "変換テーブル.DAT", folder.path());
   for (const char* name : {"a～b.csv", "c−d.csv", "café.csv", "caf〓.csv"}) {
-    fs::copy(kExample / "取引先.csv", folder / name);
+    fs::copy(exampleFolder() / "取引先.csv", folder / name);
   }
   writeBytes(folder / "a〜b.csv", cp932("大阪府堺市黒山1\r\n"));
   expectSameOutcome(folder.path(), "", {"a〜b.csv", "a～b.csv", "c−d.csv", "café.csv", "𠮷.csv"});
@@ -236,7 +236,7 @@ TEST(WindowsProgram, NamesOfTwoFormsAndNamesCp932LacksGiveTheLinuxOutcome) {
 // has open, and the second stops with 75 as on Linux; the first ends as it would alone.
 TEST(WindowsProgram, AnOutputAnotherRunWritesIsInUse) {
   TempFolder folder;
-  fs::copy(kExample / "変換テーブル.DAT", folder.path());
+  fs::copy(exampleFolder() / "変換テーブル.DAT", folder.path());
   writeBytes(folder / "big.csv", generatedCorpus(400'000));
   fs::create_directory(folder / "second");  // its report's name cannot meet the first's
   // The first run's screen, read no further, fills: it holds its outputs open.
