@@ -105,10 +105,13 @@ ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
                                                      const services::InputFile& source,
                                                      LocationStep& step) {
   // The outputs take the source's form, so that what opened the source opens them too; the
-  // classic form always closes with 0x1A. Copies of personal data are as private as it is.
+  // classic form always closes with 0x1A. Copies of personal data are as private as it is;
+  // they stay writable by their owner, so that the next run of a read-only source can
+  // replace them instead of stopping at a write-protected earlier output.
+  constexpr std::uint32_t kOwnerWrite = 0200;
   const services::OutputForm outputForm{
       form.byteOrderMark ? services::kUtf8ByteOrderMark : std::string_view(), form.lineEnd,
-      form.isClassic() || source.endsWithMark(), source.permissions()};
+      form.isClassic() || source.endsWithMark(), source.permissions() | kOwnerWrite};
   step.moveTo(Location::kPrepareConvertedFile);
   services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);

@@ -336,7 +336,8 @@ TEST(RunFaults, AnOutputAnotherRunWritesIsInUse) {
 }
 
 // Copies of personal address data are as private as their source: the outputs take no
-// permission bit the source lacks, and the umask takes away more, as cp makes a copy.
+// read or execute bit the source lacks, and the umask takes away more, as cp makes a copy.
+// Their owner may always write them, so that a read-only source's next run replaces them.
 TEST(RunFaults, OutputsTakeNoPermissionTheSourceLacks) {
   const struct {
     mode_t source;
@@ -344,7 +345,7 @@ TEST(RunFaults, OutputsTakeNoPermissionTheSourceLacks) {
     mode_t outputs;
   } cases[] = {
       {0600, 022, 0600}, {0640, 022, 0640}, {0666, 022, 0644},
-      {0664, 077, 0600}, {0444, 022, 0444}, {0755, 0, 0644},
+      {0664, 077, 0600}, {0444, 022, 0644}, {0400, 022, 0600}, {0755, 0, 0644},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.source) + " " + std::to_string(c.umask));
