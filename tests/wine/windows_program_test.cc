@@ -239,10 +239,11 @@ TEST(WindowsProgram, AnOutputAnotherRunWritesIsInUse) {
   fs::copy(exampleFolder() / "変換テーブル.DAT", folder.path());
   writeBytes(folder / "big.csv", generatedCorpus(400'000));
   fs::create_directory(folder / "second");  // its report's name cannot meet the first's
-  // The first run's screen, read no further, fills: it holds its outputs open.
+  // The first run's screen, read no further, fills: it holds its outputs open. Its first
+  // dots come from the record loop, once the outputs are open; the name alone comes before.
   PipedProgram first(folder.path(), windowsProgram(), 4096);
   first.type(cp932("1\nbig.csv\n"));
-  ASSERT_TRUE(first.waitFor(cp932("big.csv 変換中")));
+  ASSERT_TRUE(first.waitFor(cp932("big.csv 変換中..")));
   ProgramOptions options = windowsProgram();
   options.arguments.insert(options.arguments.end(), {"--table", "../変換テーブル.DAT", "../big.csv"});
   options.captureErrors = true;
