@@ -85,13 +85,15 @@ void BM_ReadRecord(benchmark::State& state) {
   const kuwake::services::LinePattern city(kuwake::ward::kCity);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    kuwake::services::LineBatch batch = source.readBatch(city);
-    if (batch.plainCount == 0 && !batch.hasRecord) {
+    const std::span<const kuwake::services::LineRun> runs = source.readBatch(city);
+    if (runs.empty()) {
       source = kuwake::services::InputFile::openForInput(name);
       continue;
     }
-    benchmark::DoNotOptimize(batch);
-    bytes += batch.plainLines.size() + (batch.hasRecord ? batch.record.size() + 2 : 0);
+    for (const kuwake::services::LineRun& run : runs) {
+      benchmark::DoNotOptimize(run);
+      bytes += run.plainLines.size() + (run.hasRecord ? run.record.size() + 2 : 0);
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,13 +38,13 @@ constexpr std::string_view kPatterns[] = {"\x8D\xE4\x8E\x73", "s\x8D"};
 // The lines of the last batch read that are not yet taken, in file order.
 std::deque<std::string> batchLines;
 
-// Takes a batch's lines into batchLines, checking that no plain line holds the pattern,
+// Takes a run's lines into batchLines, checking that no plain line holds the pattern,
 // that each ends in the file's line end, and that the copies reported in its record are
 // every copy in the record.
-void takeBatch(const kuwake::services::LineBatch& batch, std::string_view pattern,
-               std::string_view lineEnd) {
-  std::string_view plain = batch.plainLines;
-  for (std::size_t k = 0; k < batch.plainCount; ++k) {
+void takeRun(const kuwake::services::LineRun& run, std::string_view pattern,
+             std::string_view lineEnd) {
+  std::string_view plain = run.plainLines;
+  for (std::size_t k = 0; k < run.plainCount; ++k) {
     const std::size_t end = plain.find(lineEnd);
     check(end != std::string_view::npos, "every plain line ends in the file's line end");
     check(plain.substr(0, end).find(pattern) == std::string_view::npos,
@@ -52,15 +53,15 @@ void takeBatch(const kuwake::services::LineBatch& batch, std::string_view patter
     plain.remove_prefix(end + lineEnd.size());
   }
   check(plain.empty(), "the plain lines are whole lines");
-  if (!batch.hasRecord) return;
-  const std::string_view record = batch.record;
+  if (!run.hasRecord) return;
+  const std::string_view record = run.record;
   std::size_t k = 0;
   for (std::size_t at = record.find(pattern); at != std::string_view::npos;
        at = record.find(pattern, at + 1)) {
-    check(k < batch.copies.size() && batch.copies[k++] == at,
+    check(k < run.copies.size() && run.copies[k++] == at,
           "every copy is reported, in order, where it stands");
   }
-  check(k == batch.copies.size(), "no copy is reported that is not there");
+  check(k == run.copies.size(), "no copy is reported that is not there");
   batchLines.emplace_back(record);
 }
 
@@ -76,10 +77,14 @@ int readFailureCode(InputFile& file, std::string& line, std::size_t k, char line
         return 0;
       }
       const std::string_view pattern = kPatterns[k / 2 % 2];
-      const kuwake::services::LineBatch batch =
-          file.readBatch(kuwake::services::LinePattern(pattern));
-      if (batch.plainCount == 0 && !batch.hasRecord) return 54;
-      takeBatch(batch, pattern, lineEnd == '\n' ? "\n" : "\r\n");
+      const kuwake::services::LinePattern linePattern(pattern);
+      const std::span<const kuwake::services::LineRun> runs = file.readBatch(linePattern);
+      if (runs.empty()) return 54;
+      for (const kuwake::services::LineRun& run : runs) {
+        check(run.plainCount != 0 || run.hasRecord, "every run holds a line");
+        check(run.hasRecord || &run == &runs.back(), "only the last run ends without a record");
+        takeRun(run, pattern, lineEnd == '\n' ? "\n" : "\r\n");
+      }
     }
     line = batchLines.front();
     batchLines.pop_front();

@@ -1,6 +1,7 @@
 #include "run/conversion_run.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "run/form_notice.h"
@@ -127,33 +128,36 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
   bool anyRejected = false;
   for (;;) {
     services::checkSignals();
-    const services::LineBatch batch = source.readBatch(conversion.marks());
-    std::uint64_t records = batch.plainCount + (batch.hasRecord ? 1 : 0);
-    if (records == 0) break;
-    // One dot after every 20th record of the file.
-    for (; records >= recordsToDot; recordsToDot = kRecordsPerDot) {
-      console_.printProgress(".");
-      records -= recordsToDot;
-    }
-    recordsToDot -= records;
-    // Lines that name no 堺市 go to the copy straight from the read buffer.
-    if (batch.plainCount != 0) outputs.converted.writeLines(batch.plainLines);
-    counters.total += batch.plainCount;
-    if (!batch.hasRecord) continue;
+    const std::span<const services::LineRun> runs = source.readBatch(conversion.marks());
+    if (runs.empty()) break;
+    for (const services::LineRun& run : runs) {
+      std::uint64_t records = run.plainCount + (run.hasRecord ? 1 : 0);
+      counters.total += records;
+      // One dot after every 20th record of the file.
+      for (; records >= recordsToDot; recordsToDot = kRecordsPerDot) {
+        console_.printProgress(".");
+        records -= recordsToDot;
+      }
+      recordsToDot -= records;
+      // Lines that name no 堺市 go to the copy straight from the read buffer.
+      if (run.plainCount != 0) outputs.converted.writeLines(run.plainLines);
+      if (!run.hasRecord) continue;
 
-    ++counters.total;
-    const std::optional<bool> recordConverted = conversion.convert(batch.record, batch.copies);
-    if (recordConverted && *recordConverted) {
-      outputs.converted.writeLine(batch.record, conversion.edits());
-      ++counters.converted;
-    } else {
-      outputs.converted.writeLine(batch.record);
-      if (recordConverted) {
-        outputs.rejected.writeLine(batch.record);
-        anyRejected = true;
-        ++counters.notConverted;
+      const std::optional<bool> recordConverted = conversion.convert(run.record, run.copies);
+      if (recordConverted && *recordConverted) {
+        outputs.converted.writeLine(run.record, conversion.edits());
+        ++counters.converted;
+      } else {
+        outputs.converted.writeLine(run.record);
+        if (recordConverted) {
+          outputs.rejected.writeLine(run.record);
+          anyRejected = true;
+          ++counters.notConverted;
+        }
       }
     }
+    // Only a read can find the rest of a UTF-8 source broken, and a batch that reads ends
+    // with the line that needed it.
     if (checkForm && source.formFailed()) break;
   }
   return anyRejected;

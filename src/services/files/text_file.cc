@@ -1,10 +1,8 @@
 #include "services/files/text_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "services/failure.h"
@@ -16,16 +14,10 @@ namespace kuwake::services {
 namespace {
 
 constexpr std::size_t kReadBufferBytes = 256 * 1024;
-// The line pass steps kScanBytes at a time from an offset before the last byte buffered,
-// and also loads them at a line pattern's last byte: it reads at most
-// kScanBytes + LinePattern::kMaxBytes - 2 bytes past the buffered ones, which lie in this
-// padding behind the buffer. Those bytes never count: line ends there are masked off, and
-// a pattern copy is taken only before a line end.
-constexpr std::size_t kScanBytes = 4 * kBlockBytes;
+// The line pass reads up to kLineScanOverread bytes past the last byte buffered, which lie
+// in this padding behind the buffer; none of them counts.
 constexpr std::size_t kReadBufferPadding = 6 * kBlockBytes;
-static_assert(kScanBytes + LinePattern::kMaxBytes - 2 <= kReadBufferPadding);
-// The most bytes of plain lines a batch gathers: well within an output's buffer.
-constexpr std::size_t kMaxBatchBytes = 32 * 1024;
+static_assert(kLineScanOverread <= kReadBufferPadding);
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
@@ -42,31 +34,7 @@ void checkNameToOpen(std::string_view name) {
   }
 }
 
-std::string_view checkedLinePattern(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > LinePattern::kMaxBytes ||
-      bytes.find_first_of("\r\n") != std::string_view::npos) {
-    throw Failure::internalFault();
-  }
-  return bytes;
-}
-
 }  // namespace
-
-LinePattern::LinePattern(std::string_view pattern, std::string_view alternative)
-    : bytes_(checkedLinePattern(pattern)),
-      alternative_(alternative.empty() ? alternative : checkedLinePattern(alternative)),
-      blocks_{PatternBlocks(bytes_), PatternBlocks(alternative.empty() ? bytes_ : alternative_)} {}
-
-void findCopies(std::string_view text, const LinePattern& pattern,
-                std::vector<std::size_t>& offsets) {
-  findCopies(text, pattern.bytes(), offsets);
-  if (pattern.alternative().empty()) return;
-  std::vector<std::size_t> others;
-  findCopies(text, pattern.alternative(), others);
-  std::vector<std::size_t> one = std::move(offsets);
-  offsets.clear();
-  std::set_union(one.begin(), one.end(), others.begin(), others.end(), std::back_inserter(offsets));
-}
 
 // ---- InputFile ----
 
@@ -235,97 +203,25 @@ std::string_view InputFile::readRecordViewFromFile() {
   }
 }
 
-LineBatch InputFile::readBatch(const LinePattern& pattern) {
-  return pattern.alternative().empty() ? scanBatch<1>(pattern) : scanBatch<2>(pattern);
-}
-
-template <int kPatterns>
-LineBatch InputFile::scanBatch(const LinePattern& pattern) {
-  LineBatch batch;
-  const char* const buffer = buffer_.get();
-  const std::size_t batchStart = pos_;
-  std::size_t lineStart = pos_;
+std::span<const LineRun> InputFile::readBatch(const LinePattern& pattern) {
   // Before the end of the file, a CR as the last byte buffered cannot end a line yet:
   // whether an LF follows shows only with the next byte. The last line of the file, and
-  // every line that runs past the buffered bytes, take the reading below the loop.
+  // every line that runs past the buffered bytes, take the reading below.
   const std::size_t searchedEnd = end_ > pos_ ? end_ - 1 : pos_;
-  const Block ends = filledBlock(lineEnd_);
-  const PatternBlocks& patternBlocks = pattern.blocks(0);
-  const PatternBlocks& alternativeBlocks = pattern.blocks(1);
-  // One bit for each line end and each offset worth comparing with the pattern: a pattern
-  // holds no line end, so the byte at a bit tells which of the two it is.
-  const auto bitsAt = [&](std::size_t offset) {
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < kScanBytes / kBlockBytes; ++k) {
-      const char* const at = buffer + offset + k * kBlockBytes;
-      const Block block = loadBlock(at);
-      BlockMask mask = (block == ends) | patternBlocks.candidateMaskAt(at, block);
-      if constexpr (kPatterns == 2) mask |= alternativeBlocks.candidateMaskAt(at, block);
-      bits |= std::uint64_t{bitsOf(mask)} << (k * kBlockBytes);
-    }
-    return bits;
-  };
-  const auto matchesAt = [&](std::size_t at) {
-    if constexpr (kPatterns == 2) {
-      if (alternativeBlocks.matchesAt(buffer + at)) return true;
-    }
-    return patternBlocks.matchesAt(buffer + at);
-  };
-
-  // The end of the line from lineStart, its copies of the pattern into copies_; none when
-  // it runs past the buffered bytes.
-  const auto findLineEnd = [&] {
-    copies_.clear();
-    for (std::size_t offset = lineStart; offset < searchedEnd; offset += kScanBytes) {
-      std::uint64_t bits = bitsAt(offset);
-      // Bytes past the searched ones are padding or stale: nothing there counts.
-      if (searchedEnd - offset < kScanBytes) {
-        bits &= (std::uint64_t{1} << (searchedEnd - offset)) - 1;
-      }
-      for (; bits != 0; bits &= bits - 1) {
-        const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(bits));
-        if (buffer[at] == lineEnd_) return at;
-        if (matchesAt(at)) copies_.push_back(at - lineStart);
-      }
-    }
-    return kNotFound;
-  };
-
-  while (lineStart < searchedEnd) {
-    const std::size_t lineEnd = findLineEnd();
-    if (lineEnd == kNotFound) break;  // the line runs past the buffered bytes
-    const std::size_t length = lineEnd - lineStart;
-    if (length > kMaxLineBytes) {
-      if (batch.plainCount == 0) failLineTooLong();
-      break;  // the lines before it go out first
-    }
-    const bool crLf = lineEnd_ == '\r' && buffer[lineEnd + 1] == '\n';
-    const std::size_t next = lineEnd + (crLf ? 2 : 1);
-    if (copies_.empty() && (crLf || lineEnd_ == '\n')) {
-      ++batch.plainCount;
-      lineStart = next;
-      if (lineStart - batchStart >= kMaxBatchBytes) break;
-      continue;
-    }
-    batch.plainLines = std::string_view(buffer + batchStart, lineStart - batchStart);
-    batch.hasRecord = true;
-    batch.record = std::string_view(buffer + lineStart, length);
-    batch.copies = copies_;
-    pos_ = next;
-    return batch;
+  const LineScanner::Pass pass =
+      scanner_.scan(buffer_.get(), pos_, searchedEnd, lineEnd_, pattern);
+  const std::span<const LineRun> runs = scanner_.runs();
+  if (!runs.empty()) {
+    pos_ = pass.next;
+    return runs;
   }
-  if (batch.plainCount > 0) {
-    batch.plainLines = std::string_view(buffer + batchStart, lineStart - batchStart);
-    pos_ = lineStart;
-    return batch;
-  }
-  // The line runs past the buffered bytes, or is the file's last.
-  if (atEndOfFile()) return batch;
-  batch.hasRecord = true;
-  batch.record = readRecordView();
-  findCopies(batch.record, pattern, copies_);
-  batch.copies = copies_;
-  return batch;
+  if (pass.stop == LineScanner::Stop::kLineTooLong) failLineTooLong();
+  if (atEndOfFile()) return {};
+  lastLine_.hasRecord = true;
+  lastLine_.record = readRecordView();
+  findCopies(lastLine_.record, pattern, lastLineCopies_);
+  lastLine_.copies = lastLineCopies_;
+  return {&lastLine_, 1};
 }
 
 void InputFile::failLineTooLong() const { throw Failure::fatal(error::kTextTooLong, name_); }

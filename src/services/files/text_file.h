@@ -18,55 +18,13 @@
 #include <vector>
 
 #include "services/files/system_file.h"
-#include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
+#include "services/text/line_scan.h"
 #include "services/text/source_form.h"
 #include "services/text/text_edit.h"
 #include "services/text/utf8_validator.h"
 
 namespace kuwake::services {
-
-// The longest line a file may hold; a longer one is error 15.
-inline constexpr std::size_t kMaxLineBytes = 32767;
-
-// What the line reader looks for in the same pass over a line's bytes that finds the
-// line's end: a pattern, and maybe an alternative to it. Each holds 1 to kMaxBytes bytes,
-// which the pass may compare past the bytes read, and no CR or LF, so that a copy that
-// starts before the line's end ends before it too. The program's patterns are its own: any
-// other is an internal fault.
-class LinePattern {
- public:
-  static constexpr std::size_t kMaxBytes = 16;
-  explicit LinePattern(std::string_view pattern, std::string_view alternative = {});
-  [[nodiscard]] std::string_view bytes() const { return bytes_; }
-  // Empty when there is none.
-  [[nodiscard]] std::string_view alternative() const { return alternative_; }
-  // The blocks that pick the offsets worth comparing: [0] for the pattern, [1] for the
-  // alternative (the pattern again when there is none).
-  [[nodiscard]] const PatternBlocks& blocks(std::size_t k) const { return blocks_[k]; }
-
- private:
-  std::string_view bytes_;
-  std::string_view alternative_;
-  PatternBlocks blocks_[2];
-};
-
-// Where a line pattern stands in text: into offsets (emptied first), the offset of every
-// copy of the pattern or of its alternative, in order; copies at one offset count once.
-void findCopies(std::string_view text, const LinePattern& pattern, std::vector<std::size_t>& offsets);
-
-// What the conversion run takes from a source at a time: the lines that name no pattern
-// and end as an output of the file's form ends its lines (CR LF, or LF for LF line ends),
-// to be copied as they are; then the record that stopped them, if any, with where the
-// pattern stands in it. Views into the file's buffer that hold until the next read.
-struct LineBatch {
-  std::string_view plainLines;  // whole lines, each with its line end
-  std::size_t plainCount = 0;   // how many
-  bool hasRecord = false;
-  std::string_view record;  // without its line end
-  // Where the pattern stands in record: the offset of every copy, in order.
-  std::span<const std::size_t> copies;
-};
 
 class InputFile {
  public:
@@ -107,10 +65,11 @@ class InputFile {
     if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
     return readRecordViewFromFile();
   }
-  // The next lines, looked through for pattern in the pass that finds their ends: no more
-  // plain lines than make some tens of KiB, and no line at all at the end of the file. A
-  // line over kMaxLineBytes is error 15, once the lines before it are taken.
-  [[nodiscard]] LineBatch readBatch(const LinePattern& pattern);
+  // The next lines, looked through for pattern in the pass that finds their ends, as
+  // runs (LineRun) of some tens of KiB in all; none at the end of the file. Views into the
+  // file's buffer that hold until the next read. A line over kMaxLineBytes is error 15,
+  // once the lines before it are taken.
+  [[nodiscard]] std::span<const LineRun> readBatch(const LinePattern& pattern);
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 
@@ -149,9 +108,6 @@ class InputFile {
   // The lines that takeBufferedLine leaves: the last of the file, and those that run past
   // the buffered bytes.
   [[nodiscard]] std::string_view readRecordViewFromFile();
-  // readBatch for a pattern without (1) or with (2) an alternative.
-  template <int kPatterns>
-  [[nodiscard]] LineBatch scanBatch(const LinePattern& pattern);
   [[noreturn]] void failLineTooLong() const;
 
   SystemFile file_;
@@ -167,7 +123,10 @@ class InputFile {
   std::uint64_t checkedUpTo_ = 0;
   std::uint64_t fileOffset_ = 0;  // where in the file the byte after the buffered ones is
   bool readFromStart_ = false;    // read by offset: the file was read anew from its start
-  std::vector<std::size_t> copies_;  // the copies of the line a batch ends with
+  LineScanner scanner_;
+  // A batch of the one line that the pass leaves to readRecordView, and its copies.
+  LineRun lastLine_;
+  std::vector<std::size_t> lastLineCopies_;
 };
 
 // The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF),

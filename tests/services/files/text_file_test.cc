@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -125,23 +126,29 @@ std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
   const LinePattern linePattern(pattern, alternative);
   std::vector<std::string> lines;
   for (;;) {
-    const LineBatch batch = input.readBatch(linePattern);
-    if (batch.plainCount == 0 && !batch.hasRecord) break;
-    std::string_view plain = batch.plainLines;
-    for (std::size_t k = 0; k < batch.plainCount; ++k) {
-      const std::size_t end = plain.find("\r\n");
-      EXPECT_NE(end, std::string_view::npos) << "line " << lines.size();
-      lines.emplace_back(plain.substr(0, end));
-      EXPECT_TRUE(plainCopies(lines.back(), pattern, alternative).empty())
+    const std::span<const LineRun> runs = input.readBatch(linePattern);
+    if (runs.empty()) break;
+    for (const LineRun& run : runs) {
+      EXPECT_TRUE(run.plainCount != 0 || run.hasRecord) << "line " << lines.size();
+      std::string_view plain = run.plainLines;
+      for (std::size_t k = 0; k < run.plainCount; ++k) {
+        const std::size_t end = plain.find("\r\n");
+        EXPECT_NE(end, std::string_view::npos) << "line " << lines.size();
+        lines.emplace_back(plain.substr(0, end));
+        EXPECT_TRUE(plainCopies(lines.back(), pattern, alternative).empty())
+            << "line " << lines.size();
+        plain.remove_prefix(std::min(plain.size(), end + 2));
+      }
+      EXPECT_TRUE(plain.empty()) << "line " << lines.size();
+      if (!run.hasRecord) {
+        EXPECT_EQ(&run, &runs.back()) << "line " << lines.size();
+        continue;
+      }
+      lines.emplace_back(run.record);
+      EXPECT_EQ(std::vector<std::size_t>(run.copies.begin(), run.copies.end()),
+                plainCopies(lines.back(), pattern, alternative))
           << "line " << lines.size();
-      plain.remove_prefix(std::min(plain.size(), end + 2));
     }
-    EXPECT_TRUE(plain.empty()) << "line " << lines.size();
-    if (!batch.hasRecord) continue;
-    lines.emplace_back(batch.record);
-    EXPECT_EQ(std::vector<std::size_t>(batch.copies.begin(), batch.copies.end()),
-              plainCopies(lines.back(), pattern, alternative))
-        << "line " << lines.size();
   }
   EXPECT_TRUE(input.atEndOfFile());
   return lines;

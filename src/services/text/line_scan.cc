@@ -1,0 +1,253 @@
+#include "services/text/line_scan.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "services/failure.h"
+#include "services/text/byte_text.h"
+
+namespace kuwake::services {
+namespace {
+
+// The pass looks at 64 bytes at a time: one bit each in a 64-bit word.
+constexpr std::size_t kWindowBytes = 64;
+static_assert(kLineScanOverread >= kWindowBytes + LinePattern::kMaxBytes - 2);
+// One copy at most for each byte a pass looks at: the bytes up to kMaxPassBytes, then the
+// rest of the line that reaches it, up to the window in which it turns out too long.
+constexpr std::size_t kMaxCopiesInPass =
+    LineScanner::kMaxPassBytes + kMaxLineBytes + 2 * kWindowBytes;
+
+std::string_view checkedLinePattern(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > LinePattern::kMaxBytes ||
+      bytes.find_first_of("\r\n") != std::string_view::npos) {
+    throw Failure::internalFault();
+  }
+  return bytes;
+}
+
+// Whether a whole pattern stands at an offset whose first and last bytes match it already.
+// A pattern of up to eight bytes, as all of the program's are, takes one compare of a word:
+// the bytes behind it may be read (kLineScanOverread) and are masked off.
+class CopyTest {
+ public:
+  explicit CopyTest(const PatternBlocks& blocks, std::string_view pattern)
+      : blocks_(blocks), inOneWord_(pattern.size() <= sizeof(std::uint64_t)) {
+    if (!inOneWord_) return;
+    char bytes[sizeof(std::uint64_t)] = {};
+    char mask[sizeof(std::uint64_t)] = {};
+    std::memcpy(bytes, pattern.data(), pattern.size());
+    std::memset(mask, '\xFF', pattern.size());
+    std::memcpy(&word_, bytes, sizeof word_);
+    std::memcpy(&mask_, mask, sizeof mask_);
+  }
+  [[nodiscard]] bool matchesAt(const char* at) const {
+    if (!inOneWord_) return blocks_.matchesAt(at);
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return ((word ^ word_) & mask_) == 0;
+  }
+
+ private:
+  PatternBlocks blocks_;
+  bool inOneWord_;
+  std::uint64_t word_ = 0;
+  std::uint64_t mask_ = 0;
+};
+
+// The bits of a window of 64 bytes, sixteen at a time: one for each line end and for each
+// offset worth comparing with the pattern (or its alternative). A pattern holds no line
+// end, so the byte at a bit tells which of the two it is.
+template <int kPatterns>
+class Window16 {
+ public:
+  Window16(char lineEnd, const LinePattern& pattern)
+      : ends_(filledBlock(lineEnd)), pattern_(pattern.blocks(0)), alternative_(pattern.blocks(1)) {}
+  [[nodiscard]] std::uint64_t bitsAt(const char* window) const {
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < kWindowBytes / kBlockBytes; ++k) {
+      const char* const at = window + k * kBlockBytes;
+      const Block block = loadBlock(at);
+      BlockMask mask = (block == ends_) | pattern_.candidateMaskAt(at, block);
+      if constexpr (kPatterns == 2) mask |= alternative_.candidateMaskAt(at, block);
+      bits |= std::uint64_t{bitsOf(mask)} << (k * kBlockBytes);
+    }
+    return bits;
+  }
+
+ private:
+  Block ends_;
+  PatternBlocks pattern_;
+  PatternBlocks alternative_;
+};
+
+// The lines from `from` into runs, copies of the pattern into copies; see LineScanner::scan.
+template <int kPatterns, class Window>
+LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t from,
+                           std::size_t end, char lineEnd, const LinePattern& pattern,
+                           std::vector<LineRun>& runs, std::size_t* copies) {
+  const CopyTest patternTest(pattern.blocks(0), pattern.bytes());
+  const CopyTest alternativeTest(pattern.blocks(1), pattern.alternative());
+  const auto matchesAt = [&](const char* at) {
+    if constexpr (kPatterns == 2) {
+      if (alternativeTest.matchesAt(at)) return true;
+    }
+    return patternTest.matchesAt(at);
+  };
+  const bool crEnds = lineEnd == '\r';
+  runs.clear();
+  LineScanner::Pass pass{from, LineScanner::Stop::kPastEnd};
+  std::size_t runStart = from;
+  std::size_t plainCount = 0;
+  std::size_t* lineCopies = copies;  // the first copy of the line at pass.next
+  std::size_t* copiesEnd = copies;
+  for (std::size_t offset = from; offset < end; offset += kWindowBytes) {
+    // No line end since pass.next: the line is too long before its end is found. (The
+    // line may start just past offset, behind a CR LF that ended the last window.)
+    if (offset > pass.next + kMaxLineBytes) {
+      pass.stop = LineScanner::Stop::kLineTooLong;
+      break;
+    }
+    std::uint64_t bits = window.bitsAt(text + offset);
+    // Bytes from end on are not the pass's: nothing there counts.
+    if (end - offset < kWindowBytes) bits &= (std::uint64_t{1} << (end - offset)) - 1;
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(bits));
+      if (text[at] != lineEnd) {
+        if (matchesAt(text + at)) *copiesEnd++ = at - pass.next;
+        continue;
+      }
+      const std::size_t length = at - pass.next;
+      if (length > kMaxLineBytes) {
+        pass.stop = LineScanner::Stop::kLineTooLong;
+        goto done;
+      }
+      const bool crLf = crEnds && text[at + 1] == '\n';
+      const std::size_t next = at + 1 + (crLf ? 1 : 0);
+      if (copiesEnd == lineCopies && (crLf || !crEnds)) {
+        ++plainCount;
+      } else {
+        runs.push_back({std::string_view(text + runStart, pass.next - runStart), plainCount, true,
+                        std::string_view(text + pass.next, length),
+                        std::span<const std::size_t>(lineCopies, copiesEnd)});
+        runStart = next;
+        plainCount = 0;
+        lineCopies = copiesEnd;
+      }
+      pass.next = next;
+      if (next - from >= LineScanner::kMaxPassBytes) {
+        pass.stop = LineScanner::Stop::kFull;
+        goto done;
+      }
+    }
+  }
+done:
+  if (plainCount != 0) {
+    runs.push_back({std::string_view(text + runStart, pass.next - runStart), plainCount, false, {}, {}});
+  }
+  return pass;
+}
+
+}  // namespace
+
+LinePattern::LinePattern(std::string_view pattern, std::string_view alternative)
+    : bytes_(checkedLinePattern(pattern)),
+      alternative_(alternative.empty() ? alternative : checkedLinePattern(alternative)),
+      blocks_{PatternBlocks(bytes_), PatternBlocks(alternative.empty() ? bytes_ : alternative_)} {}
+
+void findCopies(std::string_view text, const LinePattern& pattern,
+                std::vector<std::size_t>& offsets) {
+  findCopies(text, pattern.bytes(), offsets);
+  if (pattern.alternative().empty()) return;
+  std::vector<std::size_t> others;
+  findCopies(text, pattern.alternative(), others);
+  std::vector<std::size_t> one = std::move(offsets);
+  offsets.clear();
+  std::set_union(one.begin(), one.end(), others.begin(), others.end(), std::back_inserter(offsets));
+}
+
+LineScanner::LineScanner() : copies_(new std::size_t[kMaxCopiesInPass]) {}
+
+LineScanner::Pass LineScanner::scanIn16ByteBlocks(const char* text, std::size_t from,
+                                                  std::size_t end, char lineEnd,
+                                                  const LinePattern& pattern) {
+  if (pattern.alternative().empty()) {
+    return scanWith<1>(Window16<1>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
+                       copies_.get());
+  }
+  return scanWith<2>(Window16<2>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
+                     copies_.get());
+}
+
+#if defined(KUWAKE_LINE_SCAN_32)
+namespace {
+
+using Block32 = char __attribute__((vector_size(32)));
+
+// Window16 in two blocks of 32 bytes. Its functions are compiled for AVX2 alone, and only
+// the AVX2 form of the pass, which is chosen where the processor has it, calls them.
+template <int kPatterns>
+class Window32 {
+ public:
+  [[gnu::target("avx2")]] Window32(char lineEnd, const LinePattern& pattern)
+      : ends_(filled(lineEnd)) {
+    for (int k = 0; k < kPatterns; ++k) {
+      const std::string_view bytes = k == 0 ? pattern.bytes() : pattern.alternative();
+      first_[k] = filled(bytes.front());
+      last_[k] = filled(bytes.back());
+      distance_[k] = bytes.size() - 1;
+    }
+  }
+  [[gnu::target("avx2")]] [[nodiscard]] std::uint64_t bitsAt(const char* window) const {
+    constexpr std::size_t kBytes = sizeof(Block32);
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < kWindowBytes / kBytes; ++k) {
+      const char* const at = window + k * kBytes;
+      const Block32 block = load(at);
+      Block32 mask = block == ends_;
+      for (int p = 0; p < kPatterns; ++p) {
+        mask |= (block == first_[p]) & (load(at + distance_[p]) == last_[p]);
+      }
+      const auto maskBits = static_cast<unsigned>(__builtin_ia32_pmovmskb256(mask));
+      bits |= std::uint64_t{maskBits} << (k * kBytes);
+    }
+    return bits;
+  }
+
+ private:
+  [[gnu::target("avx2")]] static Block32 filled(char byte) { return Block32{} + byte; }
+  [[gnu::target("avx2")]] static Block32 load(const char* at) {
+    Block32 block;
+    std::memcpy(&block, at, sizeof block);
+    return block;
+  }
+
+  Block32 ends_;
+  Block32 first_[kPatterns];
+  Block32 last_[kPatterns];
+  std::size_t distance_[kPatterns];
+};
+
+}  // namespace
+
+// Flattened, so that the pass and its window are one function compiled for AVX2.
+[[gnu::target("avx2"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
+    const char* text, std::size_t from, std::size_t end, char lineEnd,
+    const LinePattern& pattern) {
+  if (pattern.alternative().empty()) {
+    return scanWith<1>(Window32<1>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
+                       copies_.get());
+  }
+  return scanWith<2>(Window32<2>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
+                     copies_.get());
+}
+
+bool LineScanner::wideBlocks() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace kuwake::services

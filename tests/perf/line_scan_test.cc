@@ -1,0 +1,250 @@
+// The line pass, in each of its forms that this machine runs (the sixteen-byte one always),
+// against a plain split of the same text into lines and a plain search of each line: over
+// generated texts whose line ends, lone LFs and pattern bytes fall on every offset of the
+// pass's windows, with line ends and copies of the pattern in the bytes behind its end.
+#include <cstddef>
+#include <ostream>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "services/text/line_scan.h"
+
+namespace kuwake::services {
+namespace {
+
+using Stop = LineScanner::Stop;
+
+// A run as offsets into the text, so that two passes compare by value.
+struct PlainRun {
+  std::size_t plainStart = 0;
+  std::size_t plainSize = 0;
+  std::size_t plainCount = 0;
+  bool hasRecord = false;
+  std::size_t recordStart = 0;
+  std::size_t recordSize = 0;
+  std::vector<std::size_t> copies;
+  bool operator==(const PlainRun&) const = default;
+};
+
+void PrintTo(const PlainRun& run, std::ostream* out) {
+  *out << "{plain at " << run.plainStart << " +" << run.plainSize << " (" << run.plainCount
+       << " lines)";
+  if (run.hasRecord) {
+    *out << ", record at " << run.recordStart << " +" << run.recordSize << ", copies";
+    for (const std::size_t copy : run.copies) *out << " " << copy;
+  }
+  *out << "}";
+}
+
+struct PlainPass {
+  std::vector<PlainRun> runs;
+  std::size_t next = 0;
+  Stop stop = Stop::kPastEnd;
+};
+
+std::vector<PlainRun> runsOf(const std::string& text, std::span<const LineRun> runs) {
+  std::vector<PlainRun> plain;
+  for (const LineRun& run : runs) {
+    plain.push_back({static_cast<std::size_t>(run.plainLines.data() - text.data()),
+                     run.plainLines.size(), run.plainCount, run.hasRecord,
+                     run.hasRecord ? static_cast<std::size_t>(run.record.data() - text.data()) : 0,
+                     run.record.size(), std::vector<std::size_t>(run.copies.begin(), run.copies.end())});
+  }
+  return plain;
+}
+
+std::vector<std::size_t> copiesIn(std::string_view line, std::string_view pattern,
+                                  std::string_view alternative) {
+  std::vector<std::size_t> copies;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const std::string_view rest = line.substr(at);
+    if (rest.starts_with(pattern) || (!alternative.empty() && rest.starts_with(alternative))) {
+      copies.push_back(at);
+    }
+  }
+  return copies;
+}
+
+// The pass's rules, one line at a time. A line with no end before `end` that is already
+// too long may stop the pass either way (the pass sees that only window by window): the
+// reader takes both for error 15.
+PlainPass plainScan(const std::string& text, std::size_t from, std::size_t end, char lineEnd,
+                    std::string_view pattern, std::string_view alternative) {
+  PlainPass pass{{}, from, Stop::kPastEnd};
+  PlainRun run{from, 0, 0, false, 0, 0, {}};
+  for (;;) {
+    const std::size_t at = text.find(lineEnd, pass.next);
+    if (at >= end) break;
+    const std::size_t length = at - pass.next;
+    if (length > kMaxLineBytes) {
+      pass.stop = Stop::kLineTooLong;
+      break;
+    }
+    const bool crLf = lineEnd == '\r' && text[at + 1] == '\n';
+    const std::size_t next = at + (crLf ? 2 : 1);
+    std::vector<std::size_t> copies =
+        copiesIn(std::string_view(text).substr(pass.next, length), pattern, alternative);
+    if (copies.empty() && (crLf || lineEnd == '\n')) {
+      ++run.plainCount;
+    } else {
+      run.plainSize = pass.next - run.plainStart;
+      run.hasRecord = true;
+      run.recordStart = pass.next;
+      run.recordSize = length;
+      run.copies = std::move(copies);
+      pass.runs.push_back(run);
+      run = {next, 0, 0, false, 0, 0, {}};
+    }
+    pass.next = next;
+    if (next - from >= LineScanner::kMaxPassBytes) {
+      pass.stop = Stop::kFull;
+      break;
+    }
+  }
+  if (run.plainCount != 0) {
+    run.plainSize = pass.next - run.plainStart;
+    pass.runs.push_back(run);
+  }
+  return pass;
+}
+
+struct Form {
+  const char* name;
+  LineScanner::Pass (LineScanner::*scan)(const char*, std::size_t, std::size_t, char,
+                                         const LinePattern&);
+};
+
+std::vector<Form> formsToCheck() {
+  std::vector<Form> forms = {{"16-byte blocks", &LineScanner::scanIn16ByteBlocks}};
+#if defined(KUWAKE_LINE_SCAN_32)
+  if (LineScanner::wideBlocks()) forms.push_back({"32-byte blocks", &LineScanner::scanIn32ByteBlocks});
+#endif
+  return forms;
+}
+
+// Checks one pass; its next offset.
+std::size_t checkPass(const Form& form, LineScanner& scanner, const std::string& text, std::size_t from,
+               std::size_t end, char lineEnd, std::string_view pattern,
+               std::string_view alternative, const std::string& what) {
+  const LinePattern linePattern(pattern, alternative);
+  const LineScanner::Pass pass =
+      (scanner.*form.scan)(text.data(), from, end, lineEnd, linePattern);
+  const PlainPass expected = plainScan(text, from, end, lineEnd, pattern, alternative);
+  const std::string where = what + " (" + form.name + ", from " + std::to_string(from) +
+                            ", end " + std::to_string(end) + ")";
+  EXPECT_EQ(runsOf(text, scanner.runs()), expected.runs) << where;
+  EXPECT_EQ(pass.next, expected.next) << where;
+  const bool eitherStop = expected.stop == Stop::kPastEnd && end - expected.next > kMaxLineBytes;
+  if (eitherStop) {
+    EXPECT_NE(pass.stop, Stop::kFull) << where;
+  } else {
+    EXPECT_EQ(pass.stop, expected.stop) << where;
+  }
+  return pass.next;
+}
+
+// Pattern and alternative: the city in CP932, in UTF-8 with the way CP932 sees it across
+// characters, one byte, and a pattern too long for one compare of a word.
+constexpr std::string_view kPatterns[][2] = {{"\x8D\xE4\x8E\x73", ""},
+                                             {"\xE5\xA0\xBA\xE5\xB8\x82", "\xE8\x8A\xAC" "s"},
+                                             {"s", ""},
+                                             {"\x8D\xE4\x8E\x73\x8D\xE4\x8E\x73\x8E\x73", "s\x8D"}};
+
+// Text of lines built from pieces that hold line ends, pattern bytes and copies, then the
+// bytes the pass may read behind its end, full of line ends and copies that must not count.
+std::string randomText(std::mt19937& random, std::size_t size, std::size_t longLine) {
+  static const std::vector<std::string> pieces = {
+      "\r\n", "\r", "\n", "\r\n", "a", "abc,", "\x8D\xE4\x8E\x73", "\x8D", "\xE4\x8E", "s",
+      "\xE5\xA0\xBA\xE5\xB8\x82", "\xE8\x8A\xAC" "s", std::string(1, '\0'), "\x1A",
+      "0123456789012345678901234567890123456789"};
+  std::string text;
+  while (text.size() < size) {
+    if (longLine != 0 && random() % 50 == 0) text += std::string(longLine + random() % 3, 'x');
+    text += pieces[random() % pieces.size()];
+  }
+  return text;
+}
+
+std::string withPadding(std::string text) {
+  for (std::size_t k = 0; k < kLineScanOverread; ++k) text += "\r\x8D\xE4\x8E\x73\n"[k % 6];
+  return text;
+}
+
+TEST(LineScan, AgreesWithAPlainSplitOfShortTexts) {
+  std::mt19937 random(20270103);
+  LineScanner scanner;
+  for (int round = 0; round < 4000; ++round) {
+    const std::size_t size = random() % 400;
+    const std::string text = withPadding(randomText(random, size, 0));
+    const std::size_t end = size == 0 ? 0 : random() % (size + 1);
+    const std::size_t from = random() % (end + 1);
+    const char lineEnd = round % 3 == 0 ? '\n' : '\r';
+    const auto& patterns = kPatterns[round % std::size(kPatterns)];
+    for (const Form& form : formsToCheck()) {
+      checkPass(form, scanner, text, from, end, lineEnd, patterns[0], patterns[1],
+                "round " + std::to_string(round));
+    }
+  }
+}
+
+// Passes that fill up, and lines about as long as a line may be: each side of the limit,
+// with their ends in the text and past it.
+TEST(LineScan, AgreesWithAPlainSplitOfLongTextsAndLines) {
+  std::mt19937 random(7);
+  LineScanner scanner;
+  for (int round = 0; round < 24; ++round) {
+    const std::size_t longLine = round % 2 == 0 ? 0 : kMaxLineBytes - 2;
+    const std::size_t size = 150'000 + random() % 1000;
+    const std::string text = withPadding(randomText(random, size, longLine));
+    const char lineEnd = round % 4 < 2 ? '\r' : '\n';
+    const auto& patterns = kPatterns[round % std::size(kPatterns)];
+    for (const Form& form : formsToCheck()) {
+      // Pass after pass over the text, as the reader goes on, then from a few offsets.
+      std::size_t from = 0;
+      for (int pass = 0; pass < 12 && from < size; ++pass) {
+        const std::size_t next =
+            checkPass(form, scanner, text, from, size, lineEnd, patterns[0], patterns[1],
+                      "round " + std::to_string(round) + " pass " + std::to_string(pass));
+        // A pass that takes nothing stops at a line too long or at the end: go on anywhere.
+        from = next != from ? next : from + 1 + random() % 5000;
+      }
+    }
+  }
+}
+
+// The longest line is taken (and fills the pass); a longer one, whether its end is near or
+// far, stops the pass before it, after the line in front of it.
+TEST(LineScan, ALineOverTheLimitStopsThePassAfterTheLinesBeforeIt) {
+  struct Case {
+    std::size_t length;
+    std::size_t plainLines;
+    Stop stop;
+    std::size_t next;
+  };
+  const Case cases[] = {{kMaxLineBytes - 10, 3, Stop::kPastEnd, kMaxLineBytes - 2},
+                        {kMaxLineBytes, 2, Stop::kFull, kMaxLineBytes + 5},
+                        {kMaxLineBytes + 1, 1, Stop::kLineTooLong, 3},
+                        {3 * kMaxLineBytes, 1, Stop::kLineTooLong, 3}};
+  LineScanner scanner;
+  for (const Case& c : cases) {
+    const std::string lines = "a\r\n" + std::string(c.length, 'x') + "\r\nb\r\n";
+    const std::string text = withPadding(lines);
+    for (const Form& form : formsToCheck()) {
+      // The last LF is the byte at the end, which a CR before it needs.
+      const LineScanner::Pass pass = (scanner.*form.scan)(text.data(), 0, lines.size() - 1, '\r',
+                                                          LinePattern("\x8D\xE4\x8E\x73"));
+      ASSERT_EQ(scanner.runs().size(), 1u) << form.name << " " << c.length;
+      EXPECT_EQ(scanner.runs()[0].plainCount, c.plainLines) << form.name << " " << c.length;
+      EXPECT_EQ(pass.stop, c.stop) << form.name << " " << c.length;
+      EXPECT_EQ(pass.next, c.next) << form.name << " " << c.length;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kuwake::services
