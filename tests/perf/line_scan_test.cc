@@ -149,11 +149,11 @@ std::size_t checkPass(const Form& form, LineScanner& scanner, const std::string&
 }
 
 // Pattern and alternative: the city in CP932, in UTF-8 with the way CP932 sees it across
-// characters, one byte, and a pattern too long for one compare of a word.
+// characters, one byte, and the longest pattern, with another that overlaps it.
 constexpr std::string_view kPatterns[][2] = {{"\x8D\xE4\x8E\x73", ""},
                                              {"\xE5\xA0\xBA\xE5\xB8\x82", "\xE8\x8A\xAC" "s"},
                                              {"s", ""},
-                                             {"\x8D\xE4\x8E\x73\x8D\xE4\x8E\x73\x8E\x73", "s\x8D"}};
+                                             {"\x8D\xE4\x8E\x73\x8D\xE4\x8E\x73", "s\x8D"}};
 
 // Text of lines built from pieces that hold line ends, pattern bytes and copies, then the
 // bytes the pass may read behind its end, full of line ends and copies that must not count.

@@ -15,10 +15,9 @@ namespace {
 // The pass looks at 64 bytes at a time: one bit each in a 64-bit word.
 constexpr std::size_t kWindowBytes = 64;
 static_assert(kLineScanOverread >= kWindowBytes + LinePattern::kMaxBytes - 2);
-// One copy at most for each byte a pass looks at: the bytes up to kMaxPassBytes, then the
-// rest of the line that reaches it, up to the window in which it turns out too long.
-constexpr std::size_t kMaxCopiesInPass =
-    LineScanner::kMaxPassBytes + kMaxLineBytes + 2 * kWindowBytes;
+// How far past its start a pass looks: to the end of the longest line that starts before
+// kMaxPassBytes, and its CR LF.
+constexpr std::size_t kMaxPassReach = LineScanner::kMaxPassBytes + kMaxLineBytes + 2;
 
 std::string_view checkedLinePattern(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > LinePattern::kMaxBytes ||
@@ -28,14 +27,12 @@ std::string_view checkedLinePattern(std::string_view bytes) {
   return bytes;
 }
 
-// Whether a whole pattern stands at an offset whose first and last bytes match it already.
-// A pattern of up to eight bytes, as all of the program's are, takes one compare of a word:
-// the bytes behind it may be read (kLineScanOverread) and are masked off.
+// Whether a whole pattern stands at an offset, in one compare of a word: the bytes behind
+// the pattern may be read (kLineScanOverread) and are masked off.
 class CopyTest {
  public:
-  explicit CopyTest(const PatternBlocks& blocks, std::string_view pattern)
-      : blocks_(blocks), inOneWord_(pattern.size() <= sizeof(std::uint64_t)) {
-    if (!inOneWord_) return;
+  explicit CopyTest(std::string_view pattern) {
+    static_assert(LinePattern::kMaxBytes <= sizeof(std::uint64_t));
     char bytes[sizeof(std::uint64_t)] = {};
     char mask[sizeof(std::uint64_t)] = {};
     std::memcpy(bytes, pattern.data(), pattern.size());
@@ -44,15 +41,12 @@ class CopyTest {
     std::memcpy(&mask_, mask, sizeof mask_);
   }
   [[nodiscard]] bool matchesAt(const char* at) const {
-    if (!inOneWord_) return blocks_.matchesAt(at);
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
     return ((word ^ word_) & mask_) == 0;
   }
 
  private:
-  PatternBlocks blocks_;
-  bool inOneWord_;
   std::uint64_t word_ = 0;
   std::uint64_t mask_ = 0;
 };
@@ -84,38 +78,37 @@ class Window16 {
 };
 
 // The lines from `from` into runs, copies of the pattern into copies; see LineScanner::scan.
-template <int kPatterns, class Window>
+// The line end and the number of patterns are constants of each form, which the per-line
+// work then leaves out.
+template <int kPatterns, char kLineEnd, class Window>
 LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t from,
-                           std::size_t end, char lineEnd, const LinePattern& pattern,
+                           std::size_t end, const LinePattern& pattern,
                            std::vector<LineRun>& runs, std::size_t* copies) {
-  const CopyTest patternTest(pattern.blocks(0), pattern.bytes());
-  const CopyTest alternativeTest(pattern.blocks(1), pattern.alternative());
+  const CopyTest patternTest(pattern.bytes());
+  const CopyTest alternativeTest(pattern.alternative());
   const auto matchesAt = [&](const char* at) {
     if constexpr (kPatterns == 2) {
       if (alternativeTest.matchesAt(at)) return true;
     }
     return patternTest.matchesAt(at);
   };
-  const bool crEnds = lineEnd == '\r';
+  constexpr bool kCrEnds = kLineEnd == '\r';
   runs.clear();
   LineScanner::Pass pass{from, LineScanner::Stop::kPastEnd};
   std::size_t runStart = from;
   std::size_t plainCount = 0;
   std::size_t* lineCopies = copies;  // the first copy of the line at pass.next
   std::size_t* copiesEnd = copies;
-  for (std::size_t offset = from; offset < end; offset += kWindowBytes) {
-    // No line end since pass.next: the line is too long before its end is found. (The
-    // line may start just past offset, behind a CR LF that ended the last window.)
-    if (offset > pass.next + kMaxLineBytes) {
-      pass.stop = LineScanner::Stop::kLineTooLong;
-      break;
-    }
+  // A line the pass takes starts before from + kMaxPassBytes and is no longer than
+  // kMaxLineBytes: one still open at limit is too long.
+  const std::size_t limit = std::min(end, from + kMaxPassReach);
+  for (std::size_t offset = from; offset < limit; offset += kWindowBytes) {
     std::uint64_t bits = window.bitsAt(text + offset);
-    // Bytes from end on are not the pass's: nothing there counts.
-    if (end - offset < kWindowBytes) bits &= (std::uint64_t{1} << (end - offset)) - 1;
+    // Bytes from limit on are not the pass's: nothing there counts.
+    if (limit - offset < kWindowBytes) bits &= (std::uint64_t{1} << (limit - offset)) - 1;
     for (; bits != 0; bits &= bits - 1) {
       const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(bits));
-      if (text[at] != lineEnd) {
+      if (text[at] != kLineEnd) {
         if (matchesAt(text + at)) *copiesEnd++ = at - pass.next;
         continue;
       }
@@ -124,9 +117,9 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
         pass.stop = LineScanner::Stop::kLineTooLong;
         goto done;
       }
-      const bool crLf = crEnds && text[at + 1] == '\n';
+      const bool crLf = kCrEnds && text[at + 1] == '\n';
       const std::size_t next = at + 1 + (crLf ? 1 : 0);
-      if (copiesEnd == lineCopies && (crLf || !crEnds)) {
+      if (copiesEnd == lineCopies && (crLf || !kCrEnds)) {
         ++plainCount;
       } else {
         runs.push_back({std::string_view(text + runStart, pass.next - runStart), plainCount, true,
@@ -143,11 +136,26 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
       }
     }
   }
+  if (limit < end) pass.stop = LineScanner::Stop::kLineTooLong;
 done:
   if (plainCount != 0) {
     runs.push_back({std::string_view(text + runStart, pass.next - runStart), plainCount, false, {}, {}});
   }
   return pass;
+}
+
+// scanWith in the form for the line end and the pattern, with windows of the kind given.
+template <template <int> class Window>
+LineScanner::Pass scanIn(const char* text, std::size_t from, std::size_t end, char lineEnd,
+                         const LinePattern& pattern, std::vector<LineRun>& runs,
+                         std::size_t* copies) {
+  const bool one = pattern.alternative().empty();
+  if (lineEnd == '\r') {
+    return one ? scanWith<1, '\r'>(Window<1>('\r', pattern), text, from, end, pattern, runs, copies)
+               : scanWith<2, '\r'>(Window<2>('\r', pattern), text, from, end, pattern, runs, copies);
+  }
+  return one ? scanWith<1, '\n'>(Window<1>('\n', pattern), text, from, end, pattern, runs, copies)
+             : scanWith<2, '\n'>(Window<2>('\n', pattern), text, from, end, pattern, runs, copies);
 }
 
 }  // namespace
@@ -168,17 +176,13 @@ void findCopies(std::string_view text, const LinePattern& pattern,
   std::set_union(one.begin(), one.end(), others.begin(), others.end(), std::back_inserter(offsets));
 }
 
-LineScanner::LineScanner() : copies_(new std::size_t[kMaxCopiesInPass]) {}
+// One copy at most for each byte a pass looks at.
+LineScanner::LineScanner() : copies_(new std::size_t[kMaxPassReach]) {}
 
 LineScanner::Pass LineScanner::scanIn16ByteBlocks(const char* text, std::size_t from,
                                                   std::size_t end, char lineEnd,
                                                   const LinePattern& pattern) {
-  if (pattern.alternative().empty()) {
-    return scanWith<1>(Window16<1>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
-                       copies_.get());
-  }
-  return scanWith<2>(Window16<2>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
-                     copies_.get());
+  return scanIn<Window16>(text, from, end, lineEnd, pattern, runs_, copies_.get());
 }
 
 #if defined(KUWAKE_LINE_SCAN_32)
@@ -236,12 +240,7 @@ class Window32 {
 [[gnu::target("avx2"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
-  if (pattern.alternative().empty()) {
-    return scanWith<1>(Window32<1>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
-                       copies_.get());
-  }
-  return scanWith<2>(Window32<2>(lineEnd, pattern), text, from, end, lineEnd, pattern, runs_,
-                     copies_.get());
+  return scanIn<Window32>(text, from, end, lineEnd, pattern, runs_, copies_.get());
 }
 
 bool LineScanner::wideBlocks() {

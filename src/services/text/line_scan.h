@@ -19,12 +19,12 @@ inline constexpr std::size_t kMaxLineBytes = 32767;
 
 // What the line pass looks for in the same pass over a line's bytes that finds the line's
 // end: a pattern, and maybe an alternative to it. Each holds 1 to kMaxBytes bytes, which
-// the pass may compare past the bytes read, and no CR or LF, so that a copy that starts
-// before the line's end ends before it too. The program's patterns are its own: any other
-// is an internal fault.
+// the pass compares as one word, past the bytes read too, and no CR or LF, so that a copy
+// that starts before the line's end ends before it too. The program's patterns are its
+// own: any other is an internal fault.
 class LinePattern {
  public:
-  static constexpr std::size_t kMaxBytes = 16;
+  static constexpr std::size_t kMaxBytes = 8;
   explicit LinePattern(std::string_view pattern, std::string_view alternative = {});
   [[nodiscard]] std::string_view bytes() const { return bytes_; }
   // Empty when there is none.

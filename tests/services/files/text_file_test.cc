@@ -89,10 +89,10 @@ TEST(ReadRecordLine, FailsPastTheEndAndOnOverlongLines) {
 
 // A pattern that breaks the pass's preconditions is the program's own fault, not a text
 // operation's bad argument (error 5).
-TEST(LinePattern, TakesOneToSixteenBytesWithoutALineEnd) {
+TEST(LinePattern, TakesOneToEightBytesWithoutALineEnd) {
   for (const std::string_view bad : {std::string_view(""), std::string_view("a\rb"),
                                      std::string_view("a\nb"),
-                                     std::string_view("0123456789abcdefg")}) {
+                                     std::string_view("012345678")}) {
     try {
       (void)LinePattern(bad);
       ADD_FAILURE() << "taken: " << bad;
@@ -100,7 +100,7 @@ TEST(LinePattern, TakesOneToSixteenBytesWithoutALineEnd) {
       EXPECT_EQ(failure.ending(), Ending::kInternalFault) << bad;
     }
   }
-  EXPECT_EQ(LinePattern("0123456789abcdef").bytes(), "0123456789abcdef");
+  EXPECT_EQ(LinePattern("01234567").bytes(), "01234567");
 }
 
 // Where pattern or its alternative stands in line, found by plain searches.
