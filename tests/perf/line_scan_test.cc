@@ -101,7 +101,7 @@ PlainPass plainScan(const std::string& text, std::size_t from, std::size_t end, 
       run = {next, 0, 0, false, 0, 0, {}};
     }
     pass.next = next;
-    if (next - from >= LineScanner::kMaxPassBytes) {
+    if (next - from >= LineScanner::kMaxPassBytes || pass.runs.size() == LineScanner::kMaxRuns) {
       pass.stop = Stop::kFull;
       break;
     }
@@ -243,6 +243,30 @@ TEST(LineScan, ALineOverTheLimitStopsThePassAfterTheLinesBeforeIt) {
       EXPECT_EQ(pass.stop, c.stop) << form.name << " " << c.length;
       EXPECT_EQ(pass.next, c.next) << form.name << " " << c.length;
     }
+  }
+}
+
+// A pass of records only stops at its most runs, and the next goes on from there.
+TEST(LineScan, APassOfRecordsStopsAtItsMostRuns) {
+  const std::string record = "a\x8D\xE4\x8E\x73\r\n";
+  std::string lines;
+  for (std::size_t k = 0; k < LineScanner::kMaxRuns + 10; ++k) lines += record;
+  const std::string text = withPadding(lines);
+  LineScanner scanner;
+  for (const Form& form : formsToCheck()) {
+    const LinePattern pattern("\x8D\xE4\x8E\x73");
+    LineScanner::Pass pass = (scanner.*form.scan)(text.data(), 0, lines.size() - 1, '\r', pattern);
+    EXPECT_EQ(pass.stop, Stop::kFull) << form.name;
+    EXPECT_EQ(pass.next, LineScanner::kMaxRuns * record.size()) << form.name;
+    ASSERT_EQ(scanner.runs().size(), LineScanner::kMaxRuns) << form.name;
+    EXPECT_EQ(scanner.runs().back().record, "a\x8D\xE4\x8E\x73") << form.name;
+    EXPECT_EQ(std::vector<std::size_t>(scanner.runs().back().copies.begin(),
+                                       scanner.runs().back().copies.end()),
+              std::vector<std::size_t>{1})
+        << form.name;
+    pass = (scanner.*form.scan)(text.data(), pass.next, lines.size() - 1, '\r', pattern);
+    EXPECT_EQ(pass.stop, Stop::kPastEnd) << form.name;
+    EXPECT_EQ(scanner.runs().size(), 10u) << form.name;
   }
 }
 

@@ -83,7 +83,7 @@ class Window16 {
 template <int kPatterns, char kLineEnd, class Window>
 LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t from,
                            std::size_t end, const LinePattern& pattern,
-                           std::vector<LineRun>& runs, std::size_t* copies) {
+                           LineRun* runs, std::size_t& runCount, std::size_t* copies) {
   const CopyTest patternTest(pattern.bytes());
   const CopyTest alternativeTest(pattern.alternative());
   const auto matchesAt = [&](const char* at) {
@@ -93,7 +93,7 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
     return patternTest.matchesAt(at);
   };
   constexpr bool kCrEnds = kLineEnd == '\r';
-  runs.clear();
+  LineRun* runsEnd = runs;
   LineScanner::Pass pass{from, LineScanner::Stop::kPastEnd};
   std::size_t runStart = from;
   std::size_t plainCount = 0;
@@ -122,12 +122,17 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
       if (copiesEnd == lineCopies && (crLf || !kCrEnds)) {
         ++plainCount;
       } else {
-        runs.push_back({std::string_view(text + runStart, pass.next - runStart), plainCount, true,
-                        std::string_view(text + pass.next, length),
-                        std::span<const std::size_t>(lineCopies, copiesEnd)});
+        *runsEnd++ = {std::string_view(text + runStart, pass.next - runStart), plainCount, true,
+                      std::string_view(text + pass.next, length),
+                      std::span<const std::size_t>(lineCopies, copiesEnd)};
         runStart = next;
         plainCount = 0;
         lineCopies = copiesEnd;
+        if (runsEnd == runs + LineScanner::kMaxRuns) {
+          pass.next = next;
+          pass.stop = LineScanner::Stop::kFull;
+          goto done;
+        }
       }
       pass.next = next;
       if (next - from >= LineScanner::kMaxPassBytes) {
@@ -139,23 +144,24 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
   if (limit < end) pass.stop = LineScanner::Stop::kLineTooLong;
 done:
   if (plainCount != 0) {
-    runs.push_back({std::string_view(text + runStart, pass.next - runStart), plainCount, false, {}, {}});
+    *runsEnd++ = {std::string_view(text + runStart, pass.next - runStart), plainCount, false, {}, {}};
   }
+  runCount = static_cast<std::size_t>(runsEnd - runs);
   return pass;
 }
 
 // scanWith in the form for the line end and the pattern, with windows of the kind given.
 template <template <int> class Window>
 LineScanner::Pass scanIn(const char* text, std::size_t from, std::size_t end, char lineEnd,
-                         const LinePattern& pattern, std::vector<LineRun>& runs,
+                         const LinePattern& pattern, LineRun* runs, std::size_t& runCount,
                          std::size_t* copies) {
   const bool one = pattern.alternative().empty();
   if (lineEnd == '\r') {
-    return one ? scanWith<1, '\r'>(Window<1>('\r', pattern), text, from, end, pattern, runs, copies)
-               : scanWith<2, '\r'>(Window<2>('\r', pattern), text, from, end, pattern, runs, copies);
+    return one ? scanWith<1, '\r'>(Window<1>('\r', pattern), text, from, end, pattern, runs, runCount, copies)
+               : scanWith<2, '\r'>(Window<2>('\r', pattern), text, from, end, pattern, runs, runCount, copies);
   }
-  return one ? scanWith<1, '\n'>(Window<1>('\n', pattern), text, from, end, pattern, runs, copies)
-             : scanWith<2, '\n'>(Window<2>('\n', pattern), text, from, end, pattern, runs, copies);
+  return one ? scanWith<1, '\n'>(Window<1>('\n', pattern), text, from, end, pattern, runs, runCount, copies)
+             : scanWith<2, '\n'>(Window<2>('\n', pattern), text, from, end, pattern, runs, runCount, copies);
 }
 
 }  // namespace
@@ -177,12 +183,13 @@ void findCopies(std::string_view text, const LinePattern& pattern,
 }
 
 // One copy at most for each byte a pass looks at.
-LineScanner::LineScanner() : copies_(new std::size_t[kMaxPassReach]) {}
+LineScanner::LineScanner()
+    : runs_(new LineRun[kMaxRuns + 1]), copies_(new std::size_t[kMaxPassReach]) {}
 
 LineScanner::Pass LineScanner::scanIn16ByteBlocks(const char* text, std::size_t from,
                                                   std::size_t end, char lineEnd,
                                                   const LinePattern& pattern) {
-  return scanIn<Window16>(text, from, end, lineEnd, pattern, runs_, copies_.get());
+  return scanIn<Window16>(text, from, end, lineEnd, pattern, runs_.get(), runCount_, copies_.get());
 }
 
 #if defined(KUWAKE_LINE_SCAN_32)
@@ -240,7 +247,7 @@ class Window32 {
 [[gnu::target("avx2"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
-  return scanIn<Window32>(text, from, end, lineEnd, pattern, runs_, copies_.get());
+  return scanIn<Window32>(text, from, end, lineEnd, pattern, runs_.get(), runCount_, copies_.get());
 }
 
 bool LineScanner::wideBlocks() {

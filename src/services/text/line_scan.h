@@ -66,11 +66,13 @@ inline constexpr std::size_t kLineScanOverread = 64 + LinePattern::kMaxBytes;
 
 class LineScanner {
  public:
-  // The most bytes of lines one pass takes, but for the line that reaches it.
+  // The most bytes of lines one pass takes, but for the line that reaches it, and the most
+  // runs that end in a record.
   static constexpr std::size_t kMaxPassBytes = 32 * 1024;
+  static constexpr std::size_t kMaxRuns = 256;
 
   enum class Stop {
-    kFull,        // kMaxPassBytes taken
+    kFull,        // kMaxPassBytes or kMaxRuns taken
     kPastEnd,     // the line at next does not end before end
     kLineTooLong  // the line at next is longer than kMaxLineBytes
   };
@@ -93,7 +95,7 @@ class LineScanner {
     return scanIn16ByteBlocks(text, from, end, lineEnd, pattern);
   }
   // The runs of the last pass; they hold until the next.
-  [[nodiscard]] std::span<const LineRun> runs() const { return runs_; }
+  [[nodiscard]] std::span<const LineRun> runs() const { return {runs_.get(), runCount_}; }
 
   // The forms of scan, public so that each can be checked on any machine that runs it:
   // one for every machine, one for processors with 32-byte vectors.
@@ -107,7 +109,9 @@ class LineScanner {
 #endif
 
  private:
-  std::vector<LineRun> runs_;
+  // Room for the most runs of a pass, and the one of plain lines after them.
+  std::unique_ptr<LineRun[]> runs_;
+  std::size_t runCount_ = 0;
   // Room for every copy one pass can find, one for each byte it looks at, so that the runs'
   // views into it hold while the pass goes on.
   std::unique_ptr<std::size_t[]> copies_;
