@@ -53,7 +53,8 @@ InputFile::InputFile(InputFile&& other) noexcept
       restCheck_(other.restCheck_),
       checkedUpTo_(other.checkedUpTo_),
       fileOffset_(other.fileOffset_),
-      readFromStart_(other.readFromStart_) {}
+      readFromStart_(other.readFromStart_),
+      scanner_(std::move(other.scanner_)) {}
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept {
   if (this != &other) {
@@ -69,6 +70,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
     checkedUpTo_ = other.checkedUpTo_;
     fileOffset_ = other.fileOffset_;
     readFromStart_ = other.readFromStart_;
+    scanner_ = std::move(other.scanner_);
   }
   return *this;
 }

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "services/failure.h"
@@ -122,9 +124,10 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
       if (copiesEnd == lineCopies && (crLf || !kCrEnds)) {
         ++plainCount;
       } else {
-        *runsEnd++ = {std::string_view(text + runStart, pass.next - runStart), plainCount, true,
-                      std::string_view(text + pass.next, length),
-                      std::span<const std::size_t>(lineCopies, copiesEnd)};
+        ::new (static_cast<void*>(runsEnd++))
+            LineRun{std::string_view(text + runStart, pass.next - runStart), plainCount, true,
+                    std::string_view(text + pass.next, length),
+                    std::span<const std::size_t>(lineCopies, copiesEnd)};
         runStart = next;
         plainCount = 0;
         lineCopies = copiesEnd;
@@ -144,7 +147,8 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
   if (limit < end) pass.stop = LineScanner::Stop::kLineTooLong;
 done:
   if (plainCount != 0) {
-    *runsEnd++ = {std::string_view(text + runStart, pass.next - runStart), plainCount, false, {}, {}};
+    ::new (static_cast<void*>(runsEnd++))
+        LineRun{std::string_view(text + runStart, pass.next - runStart), plainCount, false, {}, {}};
   }
   runCount = static_cast<std::size_t>(runsEnd - runs);
   return pass;
@@ -183,13 +187,17 @@ void findCopies(std::string_view text, const LinePattern& pattern,
 }
 
 // One copy at most for each byte a pass looks at.
+static_assert(std::is_trivially_destructible_v<LineRun> &&
+              alignof(LineRun) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
 LineScanner::LineScanner()
-    : runs_(new LineRun[kMaxRuns + 1]), copies_(new std::size_t[kMaxPassReach]) {}
+    : runRoom_(std::make_unique_for_overwrite<std::byte[]>(sizeof(LineRun) * (kMaxRuns + 1))),
+      copies_(std::make_unique_for_overwrite<std::size_t[]>(kMaxPassReach)) {}
 
 LineScanner::Pass LineScanner::scanIn16ByteBlocks(const char* text, std::size_t from,
                                                   std::size_t end, char lineEnd,
                                                   const LinePattern& pattern) {
-  return scanIn<Window16>(text, from, end, lineEnd, pattern, runs_.get(), runCount_, copies_.get());
+  return scanIn<Window16>(text, from, end, lineEnd, pattern, firstRun(), runCount_, copies_.get());
 }
 
 #if defined(KUWAKE_LINE_SCAN_32)
@@ -247,7 +255,7 @@ class Window32 {
 [[gnu::target("avx2"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
-  return scanIn<Window32>(text, from, end, lineEnd, pattern, runs_.get(), runCount_, copies_.get());
+  return scanIn<Window32>(text, from, end, lineEnd, pattern, firstRun(), runCount_, copies_.get());
 }
 
 bool LineScanner::wideBlocks() {

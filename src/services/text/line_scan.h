@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,7 @@ class LineScanner {
     return scanIn16ByteBlocks(text, from, end, lineEnd, pattern);
   }
   // The runs of the last pass; they hold until the next.
-  [[nodiscard]] std::span<const LineRun> runs() const { return {runs_.get(), runCount_}; }
+  [[nodiscard]] std::span<const LineRun> runs() const { return {firstRun(), runCount_}; }
 
   // The forms of scan, public so that each can be checked on any machine that runs it:
   // one for every machine, one for processors with 32-byte vectors.
@@ -109,8 +110,13 @@ class LineScanner {
 #endif
 
  private:
-  // Room for the most runs of a pass, and the one of plain lines after them.
-  std::unique_ptr<LineRun[]> runs_;
+  [[nodiscard]] LineRun* firstRun() const {
+    return std::launder(reinterpret_cast<LineRun*>(runRoom_.get()));
+  }
+
+  // Room for the most runs of a pass, and the one of plain lines after them: left
+  // uncleared, as every source opened makes one and a pass writes each run it hands over.
+  std::unique_ptr<std::byte[]> runRoom_;
   std::size_t runCount_ = 0;
   // Room for every copy one pass can find, one for each byte it looks at, so that the runs'
   // views into it hold while the pass goes on.
