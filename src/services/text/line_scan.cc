@@ -87,7 +87,7 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
                            std::size_t end, const LinePattern& pattern,
                            LineRun* runs, std::size_t& runCount, std::size_t* copies) {
   const CopyTest patternTest(pattern.bytes());
-  const CopyTest alternativeTest(pattern.alternative());
+  const CopyTest alternativeTest(kPatterns == 2 ? pattern.alternative() : pattern.bytes());
   const auto matchesAt = [&](const char* at) {
     if constexpr (kPatterns == 2) {
       if (alternativeTest.matchesAt(at)) return true;
