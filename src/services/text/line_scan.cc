@@ -194,9 +194,11 @@ LineScanner::LineScanner()
     : runRoom_(std::make_unique_for_overwrite<std::byte[]>(sizeof(LineRun) * (kMaxRuns + 1))),
       copies_(std::make_unique_for_overwrite<std::size_t[]>(kMaxPassReach)) {}
 
-LineScanner::Pass LineScanner::scanIn16ByteBlocks(const char* text, std::size_t from,
-                                                  std::size_t end, char lineEnd,
-                                                  const LinePattern& pattern) {
+// Kept out of line, as the 32-byte form is: inlined into the record loop, it would share
+// the loop's registers.
+[[gnu::noinline]] LineScanner::Pass LineScanner::scanIn16ByteBlocks(
+    const char* text, std::size_t from, std::size_t end, char lineEnd,
+    const LinePattern& pattern) {
   return scanIn<Window16>(text, from, end, lineEnd, pattern, firstRun(), runCount_, copies_.get());
 }
 
