@@ -48,12 +48,14 @@ struct PlainPass {
 };
 
 std::vector<PlainRun> runsOf(const std::string& text, std::span<const LineRun> runs) {
+  const auto offsetOf = [&](std::string_view part) {
+    return static_cast<std::size_t>(part.data() - text.data());
+  };
   std::vector<PlainRun> plain;
   for (const LineRun& run : runs) {
-    plain.push_back({static_cast<std::size_t>(run.plainLines.data() - text.data()),
-                     run.plainLines.size(), run.plainCount, run.hasRecord,
-                     run.hasRecord ? static_cast<std::size_t>(run.record.data() - text.data()) : 0,
-                     run.record.size(), std::vector<std::size_t>(run.copies.begin(), run.copies.end())});
+    plain.push_back({offsetOf(run.plainLines), run.plainLines.size(), run.plainCount,
+                     run.hasRecord, run.hasRecord ? offsetOf(run.record) : 0, run.record.size(),
+                     std::vector<std::size_t>(run.copies.begin(), run.copies.end())});
   }
   return plain;
 }
@@ -122,15 +124,17 @@ struct Form {
 std::vector<Form> formsToCheck() {
   std::vector<Form> forms = {{"16-byte blocks", &LineScanner::scanIn16ByteBlocks}};
 #if defined(KUWAKE_LINE_SCAN_32)
-  if (LineScanner::wideBlocks()) forms.push_back({"32-byte blocks", &LineScanner::scanIn32ByteBlocks});
+  if (LineScanner::wideBlocks()) {
+    forms.push_back({"32-byte blocks", &LineScanner::scanIn32ByteBlocks});
+  }
 #endif
   return forms;
 }
 
 // Checks one pass; its next offset.
-std::size_t checkPass(const Form& form, LineScanner& scanner, const std::string& text, std::size_t from,
-               std::size_t end, char lineEnd, std::string_view pattern,
-               std::string_view alternative, const std::string& what) {
+std::size_t checkPass(const Form& form, LineScanner& scanner, const std::string& text,
+                      std::size_t from, std::size_t end, char lineEnd, std::string_view pattern,
+                      std::string_view alternative, const std::string& what) {
   const LinePattern linePattern(pattern, alternative);
   const LineScanner::Pass pass =
       (scanner.*form.scan)(text.data(), from, end, lineEnd, linePattern);
@@ -204,7 +208,8 @@ TEST(LineScan, AgreesWithAPlainSplitOfLongTextsAndLines) {
     const char lineEnd = round % 4 < 2 ? '\r' : '\n';
     const auto& patterns = kPatterns[round % std::size(kPatterns)];
     for (const Form& form : formsToCheck()) {
-      // Pass after pass over the text, as the reader goes on, then from a few offsets.
+      // Pass after pass over the text, each from where the last one stopped, as the reader
+      // goes on.
       std::size_t from = 0;
       for (int pass = 0; pass < 12 && from < size; ++pass) {
         const std::size_t next =

@@ -155,17 +155,25 @@ done:
 }
 
 // scanWith in the form for the line end and the pattern, with windows of the kind given.
+template <template <int> class Window, char kLineEnd>
+LineScanner::Pass scanFor(const char* text, std::size_t from, std::size_t end,
+                          const LinePattern& pattern, LineRun* runs, std::size_t& runCount,
+                          std::size_t* copies) {
+  if (pattern.alternative().empty()) {
+    return scanWith<1, kLineEnd>(Window<1>(kLineEnd, pattern), text, from, end, pattern, runs,
+                                 runCount, copies);
+  }
+  return scanWith<2, kLineEnd>(Window<2>(kLineEnd, pattern), text, from, end, pattern, runs,
+                               runCount, copies);
+}
+
 template <template <int> class Window>
 LineScanner::Pass scanIn(const char* text, std::size_t from, std::size_t end, char lineEnd,
                          const LinePattern& pattern, LineRun* runs, std::size_t& runCount,
                          std::size_t* copies) {
-  const bool one = pattern.alternative().empty();
-  if (lineEnd == '\r') {
-    return one ? scanWith<1, '\r'>(Window<1>('\r', pattern), text, from, end, pattern, runs, runCount, copies)
-               : scanWith<2, '\r'>(Window<2>('\r', pattern), text, from, end, pattern, runs, runCount, copies);
-  }
-  return one ? scanWith<1, '\n'>(Window<1>('\n', pattern), text, from, end, pattern, runs, runCount, copies)
-             : scanWith<2, '\n'>(Window<2>('\n', pattern), text, from, end, pattern, runs, runCount, copies);
+  return lineEnd == '\r'
+             ? scanFor<Window, '\r'>(text, from, end, pattern, runs, runCount, copies)
+             : scanFor<Window, '\n'>(text, from, end, pattern, runs, runCount, copies);
 }
 
 }  // namespace
@@ -199,7 +207,8 @@ LineScanner::LineScanner()
 [[gnu::noinline]] LineScanner::Pass LineScanner::scanIn16ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
-  return scanIn<Window16>(text, from, end, lineEnd, pattern, firstRun(), runCount_, copies_.get());
+  return scanIn<Window16>(text, from, end, lineEnd, pattern, firstRun(), runCount_,
+                          copies_.get());
 }
 
 #if defined(KUWAKE_LINE_SCAN_32)
@@ -257,7 +266,8 @@ class Window32 {
 [[gnu::target("avx2"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
-  return scanIn<Window32>(text, from, end, lineEnd, pattern, firstRun(), runCount_, copies_.get());
+  return scanIn<Window32>(text, from, end, lineEnd, pattern, firstRun(), runCount_,
+                          copies_.get());
 }
 
 bool LineScanner::wideBlocks() {

@@ -42,7 +42,8 @@ class LinePattern {
 
 // Where a line pattern stands in text: into offsets (emptied first), the offset of every
 // copy of the pattern or of its alternative, in order; copies at one offset count once.
-void findCopies(std::string_view text, const LinePattern& pattern, std::vector<std::size_t>& offsets);
+void findCopies(std::string_view text, const LinePattern& pattern,
+                std::vector<std::size_t>& offsets);
 
 // Lines that name no pattern and end as an output of the file's form ends its lines (CR
 // LF, or LF for LF line ends), to be copied as they are; then the record that stopped them,
