@@ -9,7 +9,12 @@ namespace kuwake::ward {
 
 RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules& splitTownRules,
                                const ConversionTable& conversionTable)
-    : tables_{wardNames, splitTownRules, conversionTable} {}
+    : tables_{wardNames, splitTownRules, conversionTable}, specialPairs_(kWardTextPairs) {
+  specialPairs_.addAll(splitTownRules.firstPairs());
+}
+
+// 美原区 begins as 美原町 does, so the ward names' pairs hold 美原町's.
+static_assert(kWardTextPairs.holdsFirstPairOf(kMiharaTown));
 
 bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
                                    std::vector<services::TextEdit>& edits) const {
@@ -32,7 +37,7 @@ bool RecordAnalysis::convertRecord(std::string& record) const {
   return converted;
 }
 
-std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOffset,
+[[gnu::flatten]] std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOffset,
                                     std::vector<services::TextEdit>& edits) const {
   std::size_t afterOffset = cityOffset + kCity.size();
   std::string_view remainder = record.substr(afterOffset);
@@ -40,6 +45,11 @@ std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOff
   while (!remainder.empty() && isSeparator(remainder.front())) {
     remainder.remove_prefix(1);
     ++afterOffset;
+  }
+
+  if (remainder.size() >= 2 && !specialPairs_.holdsFirstPairOf(remainder)) {
+    const std::string_view townName = cutTownName(remainder);
+    return insertWard(cityOffset, townName, findTableWard(tables_, townName), edits);
   }
 
   if (wardPresentIn(remainder)) return afterOffset;
