@@ -88,7 +88,16 @@ static_assert([] {
 
 SplitTownRules::SplitTownRules(std::span<const SplitTownRule> rows) : rows_(rows) {
   for (std::size_t row = 0; row < rows_.size() && !rows_[row].townName.empty(); ++row) {
-    if (rows_[row].townName.size() >= 2) firstPairs_.add(rows_[row].townName);
+    const std::string_view townName = rows_[row].townName;
+    if (townName.size() >= 2) {
+      firstPairs_.add(townName);
+    } else {
+      // A one-byte town is cut from any remainder that begins with it.
+      for (unsigned next = 0; next < 256; ++next) {
+        const char pair[] = {townName[0], static_cast<char>(next)};
+        firstPairs_.add(std::string_view(pair, 2));
+      }
+    }
     const auto town = std::find_if(towns_.begin(), towns_.end(), [&](const TownRows& t) {
       return t.townName == rows_[row].townName;
     });

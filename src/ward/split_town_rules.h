@@ -41,8 +41,8 @@ class SplitTownRules {
   // The indexes, in table order, of the rows before the end row whose townName equals
   // townName: the only rows that can match it.
   [[nodiscard]] std::span<const std::size_t> rowsOf(std::string_view townName) const;
-  // The first two bytes of every town of two bytes or more with rows: a town that begins
-  // otherwise has none.
+  // The first two bytes of every text of two bytes or more that begins with a town with
+  // rows: a town cut from a remainder that begins otherwise has none.
   [[nodiscard]] const BytePairSet& firstPairs() const { return firstPairs_; }
 
  private:
@@ -56,7 +56,7 @@ class SplitTownRules {
 
   std::span<const SplitTownRule> rows_;
   std::vector<TownRows> towns_;
-  BytePairSet firstPairs_;  // the first two bytes of each town with rows
+  BytePairSet firstPairs_;
 };
 
 // The 28 built-in rows and the end row, data fixed when the program is built.
