@@ -22,6 +22,13 @@ class BytePairSet {
   constexpr void addEveryPairOf(std::string_view text) {
     for (std::size_t offset = 0; offset + 1 < text.size(); ++offset) add(text, offset);
   }
+  // Adds the 256 pairs whose first byte is first.
+  constexpr void addEveryPairBeginningWith(char first) {
+    for (unsigned second = 0; second < 256; ++second) {
+      const char pair[] = {first, static_cast<char>(second)};
+      add(std::string_view(pair, 2));
+    }
+  }
   constexpr void addAll(const BytePairSet& other) {
     for (std::size_t k = 0; k < bits_.size(); ++k) bits_[k] |= other.bits_[k];
   }

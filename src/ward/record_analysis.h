@@ -47,8 +47,9 @@ class RecordAnalysis {
 
  private:
   WardTables tables_;
-  // The first two bytes of every remainder that may name a ward, begin 美原町 or a town with
-  // split-town rows: any other remainder of two bytes or more goes straight to the table.
+  // The first two bytes of every text after 堺市 that may begin with a separator, name a
+  // ward, begin 美原町 or a town with split-town rows: any other text of two bytes or more
+  // goes straight to the table.
   BytePairSet specialPairs_;
 };
 

@@ -93,10 +93,7 @@ SplitTownRules::SplitTownRules(std::span<const SplitTownRule> rows) : rows_(rows
       firstPairs_.add(townName);
     } else {
       // A one-byte town is cut from any remainder that begins with it.
-      for (unsigned next = 0; next < 256; ++next) {
-        const char pair[] = {townName[0], static_cast<char>(next)};
-        firstPairs_.add(std::string_view(pair, 2));
-      }
+      firstPairs_.addEveryPairBeginningWith(townName[0]);
     }
     const auto town = std::find_if(towns_.begin(), towns_.end(), [&](const TownRows& t) {
       return t.townName == rows_[row].townName;
