@@ -4,15 +4,13 @@
 // byte offsets.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "services/text/byte_text.h"
 #include "services/text/text_edit.h"
-#include "ward/address_characters.h"
+
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"
 #include "ward/ward_names.h"
@@ -26,75 +24,14 @@ struct WardTables {
   const ConversionTable& conversionTable;
 };
 
-namespace town_bytes {
-
-// What a byte at the start of a character says about the town name it stands in.
-enum class TownByte : unsigned char { kLeadByte, kOneByteCharacter, kDigitLeadByte, kEnd };
-
-// Separators and half-width digits end the name; a lead byte begins a two-byte character,
-// and 0x82 may begin a full-width digit.
-inline constexpr std::array<TownByte, 256> kTownBytes = [] {
-  std::array<TownByte, 256> bytes{};
-  for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
-    bytes[byte] = services::isLeadByte(static_cast<unsigned char>(byte))
-                      ? TownByte::kLeadByte
-                      : TownByte::kOneByteCharacter;
-    if (isSeparator(static_cast<char>(byte)) || (byte >= '0' && byte <= '9')) {
-      bytes[byte] = TownByte::kEnd;
-    }
-  }
-  bytes[0x82] = TownByte::kDigitLeadByte;
-  return bytes;
-}();
-
-}  // namespace town_bytes
-
 // The leading part of remainder up to its first digit (half- or full-width), space, comma
-// or colon, walked character by character; all of remainder when it holds none. Defined
-// here, as every address of 堺市 comes here.
-[[nodiscard]] inline std::string_view cutTownName(std::string_view remainder) {
-  // The digit and separator tests of digitAt and isSeparator, one table look per character.
-  using town_bytes::TownByte;
-  const auto kindAt = [remainder](std::size_t offset) {
-    return town_bytes::kTownBytes[static_cast<unsigned char>(remainder[offset])];
-  };
-  const std::size_t size = remainder.size();
-  std::size_t offset = 0;
-  // Two two-byte characters a round, as long as they are neither digits nor the last
-  // bytes: nearly every town is made of such characters only.
-  static_assert(TownByte::kLeadByte == TownByte{0});
-  while (offset + 4 <= size &&
-         (static_cast<unsigned>(kindAt(offset)) | static_cast<unsigned>(kindAt(offset + 2))) == 0) {
-    offset += 4;
-  }
-  while (offset + 1 < size) {
-    const TownByte kind = kindAt(offset);
-    if (kind == TownByte::kLeadByte) {
-      offset += 2;
-    } else if (kind == TownByte::kOneByteCharacter) {
-      ++offset;
-    } else if (kind == TownByte::kEnd ||
-               // Full-width digits are the lead byte 0x82 with a trail byte from 0x4F to 0x58.
-               static_cast<unsigned char>(remainder[offset + 1] - 0x4F) <= 0x58 - 0x4F) {
-      return remainder.substr(0, offset);
-    } else {
-      offset += 2;
-    }
-  }
-  // The last byte counts alone, even a lead byte with nothing after it, unless it ends
-  // the name.
-  if (offset < size && kindAt(offset) != TownByte::kEnd) ++offset;
-  return remainder.substr(0, offset);
-}
+// or colon, walked character by character; all of remainder when it holds none.
+[[nodiscard]] std::string_view cutTownName(std::string_view remainder);
 
 // The ward of the first conversion-table entry equal to townName; none when no entry
 // before the first empty town equals it, or when that entry's ward number names no ward.
-[[nodiscard]] inline std::optional<std::string_view> findTableWard(const WardTables& tables,
-                                                                   std::string_view townName) {
-  const std::optional<std::size_t> entry = tables.conversionTable.findFirstEntry(townName);
-  if (!entry) return std::nullopt;
-  return tables.wardNames.wardName(tables.conversionTable.entry(*entry).wardNumber);
-}
+[[nodiscard]] std::optional<std::string_view> findTableWard(const WardTables& tables,
+                                                            std::string_view townName);
 
 // Decides the ward for the 堺市 at cityOffset of a record, and appends its insertion right
 // after the 堺市 to edits; appends nothing when no ward is found. remainder is the record
