@@ -1,9 +1,11 @@
 // The fast paths of the record loop against a plain reading of their rules, over many
 // generated texts: the byte search, which tests sixteen offsets at a time for the
 // pattern's first and last bytes; the present-ward test, which rules out most remainders
-// by their first two bytes; the town cut, which classes bytes by a table; the
-// split-town rules, which look only at the rows of the town they are asked about; and the
-// conversion of a UTF-8 record, which sees it as CP932 only from before its first mark.
+// by their first two bytes and looks the rest up by their first four; the town cut, which
+// classes bytes by a table; the split-town rules, which look only at the rows of the town
+// they are asked about; the analysis, which sends most towns straight to the table by
+// their first two bytes; and the conversion of a UTF-8 record, which sees it as CP932 only
+// from before its first mark.
 #include <algorithm>
 #include <cstddef>
 #include <optional>
