@@ -64,10 +64,10 @@ class ConversionTable {
   static constexpr std::size_t kSlotCount = 2048;
   static_assert(kSlotCount >= 2 * kCapacity && (kSlotCount & (kSlotCount - 1)) == 0);
 
-  static constexpr std::size_t kKeyBytes = 16;
   // A town's bytes as two words and its length: the whole town up to sixteen bytes, which
   // takes in nearly every town, so that one compare of a slot settles a probe; a longer
   // town's first and last eight bytes, which only a full compare confirms.
+  static constexpr std::size_t kKeyBytes = 16;
   struct TownKey {
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
@@ -85,7 +85,8 @@ class ConversionTable {
       key.head = load<std::uint64_t>(at);
       key.tail = load<std::uint64_t>(at + length - 8);
     } else if (length >= 4) {
-      key.head = std::uint64_t{load<std::uint32_t>(at)} << 32 | load<std::uint32_t>(at + length - 4);
+      key.head = std::uint64_t{load<std::uint32_t>(at)} << 32 |
+                 load<std::uint32_t>(at + length - 4);
     } else {
       for (std::size_t k = 0; k < length; ++k) {
         key.head |= std::uint64_t{static_cast<unsigned char>(at[k])} << (8 * k);

@@ -11,7 +11,7 @@ RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules&
                                const ConversionTable& conversionTable)
     : tables_{wardNames, splitTownRules, conversionTable}, specialPairs_(kWardTextPairs) {
   specialPairs_.addAll(splitTownRules.firstPairs());
-  // Separators first: the text after them is what the rules look at.
+  // A text that begins with a separator takes the whole way: the rules look past them.
   for (const char separator : kSeparators) specialPairs_.addEveryPairBeginningWith(separator);
 }
 

@@ -169,7 +169,8 @@ TEST(FastPaths, SplitTownRulesAgreeWithTryingEveryRow) {
 }
 
 // The entries read in order up to the first empty town.
-std::optional<std::size_t> plainFirstEntry(const ward::ConversionTable& table, std::string_view town) {
+std::optional<std::size_t> plainFirstEntry(const ward::ConversionTable& table,
+                                           std::string_view town) {
   for (std::size_t number = 1; number <= table.entryCount(); ++number) {
     if (table.entry(number).town.empty()) return std::nullopt;
     if (table.entry(number).town == town) return number;

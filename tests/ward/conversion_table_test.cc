@@ -148,8 +148,9 @@ TEST(ConversionTable, IndexAgreesWithReadingTheEntriesInOrder) {
                                           "abcdefghijklmnoYqrstu",
                                           // Each side of the lengths the keys change at.
                                           "abc", "abX", "abcd", "abXd", "abcdefgh", "abcXefgh",
-                                          "abcdefghijklmnop", "abcdefgXijklmnop", "abcdefghijklmXop",
-                                          "abcdefghijklmnopq", "abcdefghXjklmnopq"};
+                                          "abcdefghijklmnop", "abcdefgXijklmnop",
+                                          "abcdefghijklmXop", "abcdefghijklmnopq",
+                                          "abcdefghXjklmnopq"};
   std::mt19937 random(20240601);
   auto pick = [&](std::size_t size) {
     return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
