@@ -9,7 +9,14 @@ namespace kuwake::ward {
 
 RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules& splitTownRules,
                                const ConversionTable& conversionTable)
-    : tables_{wardNames, splitTownRules, conversionTable} {}
+    : tables_{wardNames, splitTownRules, conversionTable}, specialPairs_(kWardTextPairs) {
+  specialPairs_.addAll(splitTownRules.firstPairs());
+  // A text that begins with a separator takes the whole way: the rules look past them.
+  for (const char separator : kSeparators) specialPairs_.addEveryPairBeginningWith(separator);
+}
+
+// 美原区 begins as 美原町 does, so the ward names' pairs hold 美原町's.
+static_assert(kWardTextPairs.holdsFirstPairOf(kMiharaTown));
 
 bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
                                    std::vector<services::TextEdit>& edits) const {
@@ -32,10 +39,18 @@ bool RecordAnalysis::convertRecord(std::string& record) const {
   return converted;
 }
 
-std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOffset,
-                                    std::vector<services::TextEdit>& edits) const {
+// Flattened: a call to any of the steps of the common path would cost as much as the step.
+[[gnu::flatten]] std::size_t RecordAnalysis::analyse(std::string_view record,
+                                                     std::size_t cityOffset,
+                                                     std::vector<services::TextEdit>& edits) const {
   std::size_t afterOffset = cityOffset + kCity.size();
   std::string_view remainder = record.substr(afterOffset);
+  // Nearly every 堺市 is followed straight by a town that only the table can decide.
+  if (remainder.size() >= 2 && !specialPairs_.holdsFirstPairOf(remainder)) {
+    const std::string_view townName = cutTownName(remainder);
+    return insertWard(cityOffset, townName, findTableWard(tables_, townName), edits);
+  }
+
   // The separators stay in the record; they are only stepped over.
   while (!remainder.empty() && isSeparator(remainder.front())) {
     remainder.remove_prefix(1);

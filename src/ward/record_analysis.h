@@ -14,6 +14,7 @@
 
 #include "services/text/byte_text.h"
 #include "services/text/text_edit.h"
+#include "ward/byte_pair_set.h"
 #include "ward/conversion_table.h"
 #include "ward/split_town_rules.h"
 #include "ward/town_lookup.h"
@@ -46,6 +47,10 @@ class RecordAnalysis {
 
  private:
   WardTables tables_;
+  // The first two bytes of every text after 堺市 that may begin with a separator, name a
+  // ward, begin 美原町 or a town with split-town rows: any other text of two bytes or more
+  // goes straight to the table.
+  BytePairSet specialPairs_;
 };
 
 }  // namespace kuwake::ward

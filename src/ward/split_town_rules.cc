@@ -86,20 +86,14 @@ static_assert([] {
 
 }  // namespace
 
-namespace {
-
-// The first two bytes of a text of two bytes or more, as one number.
-std::size_t firstPairOf(std::string_view text) {
-  return std::size_t{static_cast<unsigned char>(text[0])} << 8 | static_cast<unsigned char>(text[1]);
-}
-
-}  // namespace
-
 SplitTownRules::SplitTownRules(std::span<const SplitTownRule> rows) : rows_(rows) {
   for (std::size_t row = 0; row < rows_.size() && !rows_[row].townName.empty(); ++row) {
-    if (rows_[row].townName.size() >= 2) {
-      const std::size_t pair = firstPairOf(rows_[row].townName);
-      firstPairs_[pair / 64] |= std::uint64_t{1} << (pair % 64);
+    const std::string_view townName = rows_[row].townName;
+    if (townName.size() >= 2) {
+      firstPairs_.add(townName);
+    } else {
+      // A one-byte town is cut from any remainder that begins with it.
+      firstPairs_.addEveryPairBeginningWith(townName[0]);
     }
     const auto town = std::find_if(towns_.begin(), towns_.end(), [&](const TownRows& t) {
       return t.townName == rows_[row].townName;
@@ -113,10 +107,7 @@ SplitTownRules::SplitTownRules(std::span<const SplitTownRule> rows) : rows_(rows
 }
 
 std::span<const std::size_t> SplitTownRules::rowsOf(std::string_view townName) const {
-  if (townName.size() >= 2) {
-    const std::size_t pair = firstPairOf(townName);
-    if ((firstPairs_[pair / 64] >> (pair % 64) & 1) == 0) return {};
-  }
+  if (townName.size() >= 2 && !firstPairs_.holdsFirstPairOf(townName)) return {};
   for (const TownRows& town : towns_) {
     // The length and the first byte tell most towns apart without a call.
     if (town.townName.size() == townName.size() && town.townName[0] == townName[0] &&

@@ -3,7 +3,6 @@
 // ward. The first matching row decides; nothing here changes a record.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ward/byte_pair_set.h"
 
 namespace kuwake::ward {
 
@@ -40,6 +41,9 @@ class SplitTownRules {
   // The indexes, in table order, of the rows before the end row whose townName equals
   // townName: the only rows that can match it.
   [[nodiscard]] std::span<const std::size_t> rowsOf(std::string_view townName) const;
+  // The first two bytes of every text of two bytes or more that begins with a town with
+  // rows: a town cut from a remainder that begins otherwise has none.
+  [[nodiscard]] const BytePairSet& firstPairs() const { return firstPairs_; }
 
  private:
   // The rows of one town, found by the first of them. Every address of 堺市 is looked up
@@ -52,9 +56,7 @@ class SplitTownRules {
 
   std::span<const SplitTownRule> rows_;
   std::vector<TownRows> towns_;
-  // One bit for each pair of first two bytes that a town with rows begins with: nearly
-  // every town begins otherwise and so needs no comparison at all.
-  std::array<std::uint64_t, 65536 / 64> firstPairs_{};
+  BytePairSet firstPairs_;
 };
 
 // The 28 built-in rows and the end row, data fixed when the program is built.

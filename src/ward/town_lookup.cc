@@ -31,14 +31,19 @@ constexpr std::array<TownByte, 256> kTownBytes = [] {
 
 std::string_view cutTownName(std::string_view remainder) {
   // The digit and separator tests of digitAt and isSeparator, one table look per character,
-  // the two-byte characters that make up nearly every town taken first.
+  // the two-byte characters that make up nearly every town taken in a loop of their own.
   const std::size_t size = remainder.size();
   std::size_t offset = 0;
   while (offset + 1 < size) {
-    const TownByte kind = kTownBytes[static_cast<unsigned char>(remainder[offset])];
-    if (kind == TownByte::kLeadByte) {
+    // A run of two-byte characters in the fewest steps: a bound, a look and a move each.
+    const std::size_t last = size - 1;
+    while (offset < last && kTownBytes[static_cast<unsigned char>(remainder[offset])] ==
+                                TownByte::kLeadByte) {
       offset += 2;
-    } else if (kind == TownByte::kOneByteCharacter) {
+    }
+    if (offset >= last) break;
+    const TownByte kind = kTownBytes[static_cast<unsigned char>(remainder[offset])];
+    if (kind == TownByte::kOneByteCharacter) {
       ++offset;
     } else if (kind == TownByte::kEnd ||
                // Full-width digits are the lead byte 0x82 with a trail byte from 0x4F to 0x58.
@@ -69,6 +74,12 @@ std::size_t assignWard(const WardTables& tables, std::size_t cityOffset,
   std::optional<std::string_view> wardName =
       findSplitTownWard(tables.splitTownRules, townName, remainder);
   if (!wardName) wardName = findTableWard(tables, townName);
+  return insertWard(cityOffset, townName, wardName, edits);
+}
+
+std::size_t insertWard(std::size_t cityOffset, std::string_view townName,
+                       std::optional<std::string_view> wardName,
+                       std::vector<services::TextEdit>& edits) {
   if (!wardName) return cityOffset + std::max<std::size_t>(townName.size(), 1);
   const std::size_t wardOffset = cityOffset + kCity.size();
   edits.push_back({wardOffset, 0, *wardName});

@@ -36,12 +36,19 @@ struct WardTables {
 // Decides the ward for the 堺市 at cityOffset of a record, and appends its insertion right
 // after the 堺市 to edits; appends nothing when no ward is found. remainder is the record
 // after the 堺市 and its separators, not empty and not beginning with a separator. Returns
-// the offset from which the next search starts, never below cityOffset: right behind the
-// 堺市 when a ward goes in (so that the inserted ward is never searched); else cityOffset
-// plus the town name's length (one for an empty name), which may fall short of the town's
-// end, so that a 堺市 within it is still found.
+// the offset from which the next search starts, as insertWard does.
 [[nodiscard]] std::size_t assignWard(const WardTables& tables, std::size_t cityOffset,
                                      std::string_view remainder,
+                                     std::vector<services::TextEdit>& edits);
+
+// Appends the insertion of wardName right after the 堺市 at cityOffset to edits, nothing when
+// it is none; townName is what was cut from the text after the 堺市. Returns the offset from
+// which the next search starts, never below cityOffset: right behind the 堺市 when a ward
+// goes in (so that the inserted ward is never searched); else cityOffset plus the town
+// name's length (one for an empty name), which may fall short of the town's end, so that a
+// 堺市 within it is still found.
+[[nodiscard]] std::size_t insertWard(std::size_t cityOffset, std::string_view townName,
+                                     std::optional<std::string_view> wardName,
                                      std::vector<services::TextEdit>& edits);
 
 }  // namespace kuwake::ward

@@ -1,9 +1,12 @@
 // The fast paths of the record loop against a plain reading of their rules, over many
 // generated texts: the byte search, which tests sixteen offsets at a time for the
 // pattern's first and last bytes; the present-ward test, which rules out most remainders
-// by their first two bytes; the town cut, which classes bytes by a table; the
-// split-town rules, which look only at the rows of the town they are asked about; and the
-// conversion of a UTF-8 record, which sees it as CP932 only from before its first mark.
+// by their first two bytes and looks the rest up by their first four; the town cut, which
+// classes bytes by a table; the split-town rules, which look only at the rows of the town
+// they are asked about; the analysis, which sends most towns straight to the table by
+// their first two bytes; and the conversion of a UTF-8 record, which sees it as CP932 only
+// from before its first mark.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <random>
@@ -81,6 +84,13 @@ TEST(FastPaths, ByteSearchAgreesWithComparingAtEveryOffset) {
   }
 }
 
+bool plainWardPresent(std::string_view remainder) {
+  return std::string_view(ward::kTwoCharacterWardNames).find(services::leftBytes(remainder, 4)) !=
+             std::string_view::npos ||
+         std::string_view(ward::kMiharaWard).find(services::leftBytes(remainder, 6)) !=
+             std::string_view::npos;
+}
+
 // Pieces of the ward names at every byte offset, the towns that begin like them, and
 // other text.
 TEST(FastPaths, PresentWardTestAgreesWithSearchingTheWardNames) {
@@ -92,11 +102,7 @@ TEST(FastPaths, PresentWardTestAgreesWithSearchingTheWardNames) {
   for (int round = 0; round < 20000; ++round) {
     std::string remainder;
     for (std::size_t k = random() % 4; k > 0; --k) remainder += pieces[random() % pieces.size()];
-    const bool plain = std::string_view(ward::kTwoCharacterWardNames)
-                               .find(services::leftBytes(remainder, 4)) != std::string_view::npos ||
-                       std::string_view(ward::kMiharaWard).find(services::leftBytes(remainder, 6)) !=
-                           std::string_view::npos;
-    EXPECT_EQ(ward::wardPresentIn(remainder), plain) << "round " << round;
+    EXPECT_EQ(ward::wardPresentIn(remainder), plainWardPresent(remainder)) << "round " << round;
   }
 }
 
@@ -159,6 +165,104 @@ TEST(FastPaths, SplitTownRulesAgreeWithTryingEveryRow) {
     EXPECT_EQ(ward::findSplitTownWard(rules, townName, remainder),
               plainSplitTownWard(rules, townName, remainder))
         << "round " << round;
+  }
+}
+
+// The entries read in order up to the first empty town.
+std::optional<std::size_t> plainFirstEntry(const ward::ConversionTable& table,
+                                           std::string_view town) {
+  for (std::size_t number = 1; number <= table.entryCount(); ++number) {
+    if (table.entry(number).town.empty()) return std::nullopt;
+    if (table.entry(number).town == town) return number;
+  }
+  return std::nullopt;
+}
+
+// Every 堺市 taken the plain way: the present-ward search, 美原町, every split-town row in
+// turn, then the table read in order; no remainder sent on by its first bytes.
+std::vector<services::TextEdit> plainAnalysis(const ward::SplitTownRules& rules,
+                                              const ward::ConversionTable& table,
+                                              std::string_view record) {
+  std::vector<services::TextEdit> edits;
+  std::size_t resumeOffset = 0;
+  for (std::size_t city = plainFind(record, ward::kCity, 0); city != services::kNotFound;
+       city = plainFind(record, ward::kCity, city + 1)) {
+    if (city < resumeOffset) continue;
+    std::size_t after = city + ward::kCity.size();
+    while (after < record.size() && ward::isSeparator(record[after])) ++after;
+    const std::string_view remainder = record.substr(after);
+    if (plainWardPresent(remainder)) {
+      resumeOffset = after;
+    } else if (remainder.substr(0, ward::kMiharaTown.size()) == ward::kMiharaTown) {
+      edits.push_back({after, ward::kMiharaTown.size(), ward::kMiharaWard});
+      resumeOffset = after + ward::kMiharaWard.size();
+    } else {
+      const std::string_view town = plainTownName(remainder);
+      std::optional<std::string_view> wardName = plainSplitTownWard(rules, town, remainder);
+      if (!wardName) {
+        if (const auto number = plainFirstEntry(table, town)) {
+          wardName = ward::kWardNames.wardName(table.entry(*number).wardNumber);
+        }
+      }
+      if (wardName) {
+        edits.push_back({city + ward::kCity.size(), 0, *wardName});
+        resumeOffset = city + ward::kCity.size();
+      } else {
+        resumeOffset = city + std::max<std::size_t>(town.size(), 1);
+      }
+    }
+  }
+  return edits;
+}
+
+// Records of several 堺市 each, against a table with towns of every length the look-up keys
+// tell apart, variants, wards 0 to 8 and towns behind an empty line; with the built-in
+// split towns and with rows whose town is one byte, which the first two bytes of a
+// remainder must not rule out.
+TEST(FastPaths, AnalysisAgreesWithTryingEveryRuleInTurn) {
+  const std::vector<std::string> towns = {
+      cp932("鳳東町"), cp932("大美野"), cp932("百舌鳥梅町"), cp932("北ヶ丘"), cp932("東之町"),
+      cp932("堺町"), cp932("浜寺石津町中"), cp932("三国ヶ丘御幸通り"), "ab", "abcd", "abcdefgh",
+      "abcdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopqrstu", "a", "x"};
+  ward::ConversionTable table;
+  for (std::size_t k = 0; k < towns.size(); ++k) {
+    if (k % 2 == 0) table.addLine(";");
+    table.addLine(towns[k]);
+    if (k == 7) table.addLine(cp932("鳳東町"));  // a later copy, in another ward
+  }
+  table.addLine("");
+  table.addLine(cp932("深井"));  // behind the empty line, never found
+
+  const std::vector<ward::SplitTownRule> oneByteRows = {
+      {"a", 1, 5, 0, 0, 0, 0, ward::kWardNames.names[3]},
+      {"x", 2, 2, 0, 0, 0, 0, ward::kWardNames.names[7]},
+      {"", 0, 0, 0, 0, 0, 0, ""}};
+  const std::vector<ward::SplitTownRules> rulesSets = {ward::builtInSplitTownRules(),
+                                                       ward::SplitTownRules(oneByteRows)};
+
+  const std::vector<std::string> pieces = {
+      cp932("堺市"), cp932("堺市"), cp932("堺市"), " ", ",", ":", "1", "2-11-7", cp932("２"),
+      cp932("丁目"), cp932("鳳東町"), cp932("大美野"), cp932("北ケ丘"), cp932("北丘"),
+      cp932("東ノ町"), cp932("東町"), cp932("浜寺石津町中"), cp932("三国ヶ丘御幸通り"),
+      cp932("三国ケ丘御幸通り"), "ab", "abcd", "abcdefgh", "abcdefghijklmnop",
+      "abcdefghijklmnopq", "abcdefghijklmnopqrstu", "abcdefghijklmnoXq", "a", "x", "abc",
+      cp932("深井"), cp932("三原台"), cp932("太平寺"), cp932("東上野芝町"), cp932("美原町"),
+      cp932("北区"), cp932("美原"), cp932("区"), cp932("中"), "508", "", "1", "à",
+      cp932("大阪府")};
+  std::mt19937 random(23);
+  std::vector<std::size_t> cities;
+  std::vector<services::TextEdit> edits;
+  for (const ward::SplitTownRules& rules : rulesSets) {
+    const ward::RecordAnalysis analysis(ward::kWardNames, rules, table);
+    for (int round = 0; round < 20000; ++round) {
+      std::string record;
+      for (std::size_t k = random() % 12; k > 0; --k) record += pieces[random() % pieces.size()];
+      services::findCopies(record, ward::kCity, cities);
+      const bool converted = analysis.convertRecord(record, cities, edits);
+      const std::vector<services::TextEdit> plain = plainAnalysis(rules, table, record);
+      EXPECT_EQ(edits, plain) << "round " << round;
+      EXPECT_EQ(converted, !plain.empty()) << "round " << round;
+    }
   }
 }
 

@@ -145,7 +145,12 @@ TEST(ConversionTable, IndexAgreesWithReadingTheEntriesInOrder) {
                                           "abXde", "abYde", "abcXefg", "abcYefg",
                                           "abcdXfghi", "abcdYfghi", "abcdefXhijklm",
                                           "abcdefYhijklm", "abcdefghijklmnoXqrstu",
-                                          "abcdefghijklmnoYqrstu"};
+                                          "abcdefghijklmnoYqrstu",
+                                          // Each side of the lengths the keys change at.
+                                          "abc", "abX", "abcd", "abXd", "abcdefgh", "abcXefgh",
+                                          "abcdefghijklmnop", "abcdefgXijklmnop",
+                                          "abcdefghijklmXop", "abcdefghijklmnopq",
+                                          "abcdefghXjklmnopq"};
   std::mt19937 random(20240601);
   auto pick = [&](std::size_t size) {
     return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
@@ -161,6 +166,25 @@ TEST(ConversionTable, IndexAgreesWithReadingTheEntriesInOrder) {
     }
     for (const std::string& town : towns) {
       EXPECT_EQ(table.findFirstEntry(town), linearFirstEntry(table, town)) << round;
+    }
+  }
+}
+
+// Hundreds of towns of one length that differ only in their last two bytes, so that they
+// crowd the same slots and every probe meets towns that share all the rest.
+TEST(ConversionTable, TellsApartTownsThatDifferOnlyAtTheEnd) {
+  for (const std::size_t length : {5u, 7u, 12u, 16u, 20u}) {
+    ConversionTable table;
+    std::vector<std::string> towns;
+    for (std::size_t k = 0; k < 1000; ++k) {
+      std::string town(length, 'a');
+      town[length - 2] = static_cast<char>('a' + k / 26 % 26);
+      town[length - 1] = static_cast<char>('a' + k % 26);
+      if (k % 2 == 0) table.store(town, 1 + k % 7);
+      towns.push_back(std::move(town));
+    }
+    for (const std::string& town : towns) {
+      EXPECT_EQ(table.findFirstEntry(town), linearFirstEntry(table, town)) << town;
     }
   }
 }
