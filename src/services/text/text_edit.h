@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "services/text/byte_copy.h"
 
 namespace kuwake::services {
 
@@ -31,32 +32,16 @@ struct TextEdit {
 }
 
 // Copies text with edits made to out, which holds editedSize(text, edits) bytes; returns
-// the end of what it wrote.
-inline char* copyEdited(std::string_view text, std::span<const TextEdit> edits, char* out) {
-  const auto put = [&out](const char* bytes, std::size_t count) {
-    std::memcpy(out, bytes, count);
-    out += count;
-  };
+// the end of what it wrote. Always inlined, as copyBytes is.
+[[gnu::always_inline]] inline char* copyEdited(std::string_view text,
+                                               std::span<const TextEdit> edits, char* out) {
   std::size_t kept = 0;  // the offset of text up to which it is copied
   for (const TextEdit& edit : edits) {
-    put(text.data() + kept, edit.offset - kept);
-    const std::size_t size = edit.inserted.size();
-    if (size >= 4 && size <= 8) {
-      // A ward name: two copies of four bytes that may overlap, instead of a call.
-      char head[4];
-      char tail[4];
-      std::memcpy(head, edit.inserted.data(), 4);
-      std::memcpy(tail, edit.inserted.data() + size - 4, 4);
-      std::memcpy(out, head, 4);
-      std::memcpy(out + size - 4, tail, 4);
-      out += size;
-    } else {
-      put(edit.inserted.data(), size);
-    }
+    out = copyBytes(out, text.data() + kept, edit.offset - kept);
+    out = copyBytes(out, edit.inserted.data(), edit.inserted.size());
     kept = edit.offset + edit.removed;
   }
-  put(text.data() + kept, text.size() - kept);
-  return out;
+  return copyBytes(out, text.data() + kept, text.size() - kept);
 }
 
 // text with edits made.
