@@ -18,14 +18,15 @@ template <std::size_t kWidth>
 // Copies count bytes from `from` to out, which do not overlap; returns out + count. Always
 // inlined: a call would cost as much as the copy, and the compiler may weigh it otherwise.
 [[gnu::always_inline]] inline char* copyBytes(char* out, const char* from, std::size_t count) {
-  if (count >= 16) {
-    if (count <= 32) {
-      copyEnds<16>(out, from, count);
-    } else if (count <= 64) {
+  // Longest first: a record's text around its ward name is mostly 16 to 64 bytes.
+  if (count > 32) {
+    if (count <= 64) {
       copyEnds<32>(out, from, count);
     } else {
       std::memcpy(out, from, count);
     }
+  } else if (count >= 16) {
+    copyEnds<16>(out, from, count);
   } else if (count >= 8) {
     copyEnds<8>(out, from, count);
   } else if (count >= 4) {

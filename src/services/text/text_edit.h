@@ -27,6 +27,8 @@ struct TextEdit {
 [[nodiscard]] inline std::size_t editedSize(std::string_view text,
                                             std::span<const TextEdit> edits) {
   std::size_t size = text.size();
+  // Most edited records have one edit: without the loop's own steps.
+  if (edits.size() == 1) return size + edits[0].inserted.size() - edits[0].removed;
   for (const TextEdit& edit : edits) size += edit.inserted.size() - edit.removed;
   return size;
 }
@@ -38,7 +40,13 @@ struct TextEdit {
   std::size_t kept = 0;  // the offset of text up to which it is copied
   for (const TextEdit& edit : edits) {
     out = copyBytes(out, text.data() + kept, edit.offset - kept);
-    out = copyBytes(out, edit.inserted.data(), edit.inserted.size());
+    const std::size_t size = edit.inserted.size();
+    if (size - 4 <= 4) {
+      copyEnds<4>(out, edit.inserted.data(), size);  // a ward name, without the size tests
+      out += size;
+    } else {
+      out = copyBytes(out, edit.inserted.data(), size);
+    }
     kept = edit.offset + edit.removed;
   }
   return copyBytes(out, text.data() + kept, text.size() - kept);
