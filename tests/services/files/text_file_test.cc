@@ -315,10 +315,11 @@ TEST(OutputFile, LinesAtTheBufferEndGoOutAtTheSameLine) {
   for (const LineEnd lineEnd : {LineEnd::kCr, LineEnd::kLf}) {
     for (std::size_t room = 0; room <= 8; ++room) {
       SCOPED_TRACE(::testing::Message() << (lineEnd == LineEnd::kCr ? "CR LF" : "LF")
-                                        << ", room " << room << " after the run");
+                                        << ", room " << room << " after the last line");
       for (const int way : {0, 1, 2}) {
         SameLines files(folder, lineEnd);
-        // The byte-order mark and a line that leave 100 bytes and `room` of the buffer.
+        // The byte-order mark and a line that leave 100 bytes and `room` of the buffer; then
+        // 100 bytes as a line, an edited line or a run of two.
         const std::size_t end = files.end().size();
         files.line(std::string(kBufferBytes - 3 - end - 100 - room, 'a'));
         const std::string last(100 - (way == 2 ? 2 * end + 10 : end) - kWard.size() * (way == 1),
