@@ -243,7 +243,7 @@ class OutputFile {
   // be cut back to whole lines, and before a line that might not fit with CR LF, so that
   // it goes out at the same lines in every form.
   [[nodiscard]] bool hasRoomFor(std::size_t textBytes) const {
-    return kBufferBytes - used_ >= textBytes + 2;
+    return used_ + textBytes + 2 <= kBufferBytes;
   }
   // Writes the buffer out; whether a line of textBytes then fits in it.
   [[nodiscard]] bool makeRoomFor(std::size_t textBytes);
