@@ -4,10 +4,12 @@
 // by their first two bytes and looks the rest up by their first four; the town cut, which
 // classes bytes by a table; the split-town rules, which look only at the rows of the town
 // they are asked about; the analysis, which sends most towns straight to the table by
-// their first two bytes; and the conversion of a UTF-8 record, which sees it as CP932 only
-// from before its first mark.
+// their first two bytes; the conversion of a UTF-8 record, which sees it as CP932 only
+// from before its first mark; and the copy of a record's pieces, in fixed-width moves
+// that may overlap.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "run/record_conversion.h"
+#include "services/text/byte_copy.h"
 #include "services/text/byte_text.h"
 #include "services/text/text_edit.h"
 #include "services/text/utf8_record.h"
@@ -310,6 +313,51 @@ TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
     std::optional<std::string> fast;
     if (converted) fast = *converted ? services::editedText(record, conversion.edits()) : record;
     EXPECT_EQ(fast, plainUtf8Conversion(analysis, record)) << "round " << round;
+  }
+}
+
+// Every count a record's pieces come in, from every offset in a block, against memcpy: no
+// byte around the copy changes, and the copy returns its end.
+TEST(FastPaths, ByteCopyAgreesWithMemcpy) {
+  std::mt19937 random(29);
+  std::string from(200, '\0');
+  for (char& c : from) c = static_cast<char>(random());
+  for (std::size_t count = 0; count <= 150; ++count) {
+    for (std::size_t at = 0; at < 16; ++at) {
+      std::string fast(200, '\x55');
+      std::string plain = fast;
+      const char* source = from.data() + (count + at) % 17;
+      std::memcpy(plain.data() + at, source, count);
+      EXPECT_EQ(services::copyBytes(fast.data() + at, source, count), fast.data() + at + count);
+      EXPECT_EQ(fast, plain) << "count " << count << " at " << at;
+    }
+  }
+}
+
+// Edits anywhere in texts of up to 200 bytes, inserting up to 70 bytes, against joining
+// the pieces one by one.
+TEST(FastPaths, EditedTextAgreesWithJoiningThePieces) {
+  std::mt19937 random(31);
+  std::string filler(300, '\0');
+  for (char& c : filler) c = static_cast<char>(random());
+  for (int round = 0; round < 5000; ++round) {
+    const std::string text = randomText(random, random() % 30);
+    std::vector<services::TextEdit> edits;
+    std::string plain;
+    std::size_t kept = 0;
+    while (kept < text.size() && random() % 3 != 0) {
+      const std::size_t offset = kept + random() % (text.size() - kept + 1);
+      const std::size_t removed = random() % (text.size() - offset + 1) / 2;
+      const std::string_view inserted =
+          std::string_view(filler).substr(random() % 200, random() % 71);
+      edits.push_back({offset, removed, inserted});
+      plain += text.substr(kept, offset - kept);
+      plain += inserted;
+      kept = offset + removed;
+    }
+    plain += text.substr(kept);
+    ASSERT_EQ(services::editedSize(text, edits), plain.size()) << "round " << round;
+    EXPECT_EQ(services::editedText(text, edits), plain) << "round " << round;
   }
 }
 

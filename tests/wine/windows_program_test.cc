@@ -237,7 +237,9 @@ TEST(WindowsProgram, NamesOfTwoFormsAndNamesCp932LacksGiveTheLinuxOutcome) {
 TEST(WindowsProgram, AnOutputAnotherRunWritesIsInUse) {
   TempFolder folder;
   fs::copy(exampleFolder() / "変換テーブル.DAT", folder.path());
-  writeBytes(folder / "big.csv", generatedCorpus(400'000));
+  // Long enough under wine for the record loop to outlast several of the screen's 50 ms
+  // flushes: a run that ends sooner shows its dots only once its outputs are closed.
+  writeBytes(folder / "big.csv", generatedCorpus(1'500'000));
   fs::create_directory(folder / "second");  // its report's name cannot meet the first's
   // The first run's screen, read no further, fills: it holds its outputs open. Its first
   // dots come from the record loop, once the outputs are open; the name alone comes before.

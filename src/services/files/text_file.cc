@@ -18,7 +18,6 @@ constexpr std::size_t kReadBufferBytes = 256 * 1024;
 // in this padding behind the buffer; none of them counts.
 constexpr std::size_t kReadBufferPadding = 6 * kBlockBytes;
 static_assert(kLineScanOverread <= kReadBufferPadding);
-constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr std::size_t kMaxNameBytes = 260;
 constexpr char kEndOfFileMark = 0x1A;
 constexpr std::string_view kCrLf = "\r\n";
@@ -241,6 +240,7 @@ OutputFile::OutputFile(SystemFile file, std::string_view name, std::unique_ptr<c
       lineEndBytes_(form.lineEnd == LineEnd::kLf ? 1 : 2),
       closingMark_(form.closingMark) {
   std::copy(form.start.begin(), form.start.end(), buffer_.get());
+  if (lineEndBytes_ == 1) lineEndPair_[0] = '\n';
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -252,6 +252,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       wholeBytes_(std::exchange(other.wholeBytes_, 0)),
       markQueued_(std::exchange(other.markQueued_, false)),
       lineEndBytes_(other.lineEndBytes_),
+      lineEndPair_(other.lineEndPair_),
       closingMark_(other.closingMark_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
@@ -265,6 +266,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     wholeBytes_ = std::exchange(other.wholeBytes_, 0);
     markQueued_ = std::exchange(other.markQueued_, false);
     lineEndBytes_ = other.lineEndBytes_;
+    lineEndPair_ = other.lineEndPair_;
     closingMark_ = other.closingMark_;
   }
   return *this;
@@ -275,7 +277,7 @@ OutputFile::~OutputFile() { finish(); }
 OutputFile OutputFile::openForOutput(const FileName& name, const OutputForm& form) {
   checkNameToOpen(name.bytes());
   // The buffer first: a file once created is always closed with its mark.
-  std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
+  std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
   return OutputFile(SystemFile::createNew(name, form.permissions), name.bytes(), std::move(buffer),
                     form);
 }
@@ -283,7 +285,7 @@ OutputFile OutputFile::openForOutput(const FileName& name, const OutputForm& for
 std::optional<OutputFile> OutputFile::openForOutputIfFree(const FileName& name,
                                                           const OutputForm& form) {
   checkNameToOpen(name.bytes());
-  std::unique_ptr<char[]> buffer(new char[kWriteBufferBytes]);
+  std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
   std::optional<SystemFile> file = SystemFile::createNewIfFree(name, form.permissions);
   if (!file) return std::nullopt;
   return OutputFile(std::move(*file), name.bytes(), std::move(buffer), form);
@@ -317,47 +319,20 @@ void OutputFile::flush() {
   if (const int failure = drain(); failure != 0) throw Failure::fatal(failure, name_);
 }
 
-void OutputFile::writeLine(std::string_view text) {
-  const std::size_t size = text.size() + 2;
-  // The buffer is written out only between records, so that a failed write can be cut
-  // back to whole records.
-  if (kWriteBufferBytes - used_ < size) flush();
-  if (size > kWriteBufferBytes) return writeLongLine(text);
-  char* at = buffer_.get() + used_;
-  std::memcpy(at, text.data(), text.size());
-  // CR LF is stored whole; an LF line end leaves it one byte shorter, the LF over the CR.
-  at[text.size()] = kCrLf[2 - lineEndBytes_];
-  at[text.size() + 1] = '\n';
-  used_ += text.size() + lineEndBytes_;
+bool OutputFile::makeRoomFor(std::size_t textBytes) {
+  flush();
+  return textBytes + 2 <= kBufferBytes;
 }
 
-void OutputFile::writeLine(std::string_view text, std::span<const TextEdit> edits) {
-  const std::size_t size = editedSize(text, edits);
-  if (kWriteBufferBytes - used_ < size + 2) flush();
-  if (size + 2 > kWriteBufferBytes) return writeLongLine(editedText(text, edits));
-  char* const at = copyEdited(text, edits, buffer_.get() + used_);
-  at[0] = kCrLf[2 - lineEndBytes_];
-  at[1] = '\n';
-  used_ += size + lineEndBytes_;
-}
-
-void OutputFile::writeLines(std::string_view lines) {
-  // writeLine wants room for the text and CR LF whatever the line end: so do these lines,
-  // so that the buffer goes out before the same line as when they come one at a time.
-  const std::size_t slack = 2 - lineEndBytes_;
-  if (kWriteBufferBytes - used_ < lines.size() + slack) {
-    // A line ends at the first CR LF (an LF before it is a byte of the line), or LF.
-    const std::string_view lineEnd = kCrLf.substr(2 - lineEndBytes_);
-    for (std::size_t end; !lines.empty(); lines.remove_prefix(end)) {
-      end = lines.find(lineEnd) + lineEnd.size();
-      if (kWriteBufferBytes - used_ < end + slack) flush();
-      std::memcpy(buffer_.get() + used_, lines.data(), end);
-      used_ += end;
-    }
-    return;
+void OutputFile::writeLinesOneByOne(std::string_view lines) {
+  // A line ends at the first CR LF (an LF before it is a byte of the line), or LF.
+  const std::string_view lineEnd = kCrLf.substr(2 - lineEndBytes_);
+  for (std::size_t end; !lines.empty(); lines.remove_prefix(end)) {
+    end = lines.find(lineEnd) + lineEnd.size();
+    if (!hasRoomFor(end - lineEndBytes_)) flush();
+    std::memcpy(buffer_.get() + used_, lines.data(), end);
+    used_ += end;
   }
-  std::memcpy(buffer_.get() + used_, lines.data(), lines.size());
-  used_ += lines.size();
 }
 
 void OutputFile::writeLongLine(std::string_view text) {
@@ -372,7 +347,7 @@ void OutputFile::writeLongLine(std::string_view text) {
 
 void OutputFile::queueMark() {
   if (markQueued_) return;
-  if (used_ == kWriteBufferBytes) flush();
+  if (used_ == kBufferBytes) flush();
   buffer_[used_++] = kEndOfFileMark;
   markQueued_ = true;
 }
@@ -386,7 +361,7 @@ void OutputFile::close() {
 
 void OutputFile::finish() noexcept {
   if (!file_.isOpen()) return;
-  if (closingMark_ && !markQueued_ && (used_ < kWriteBufferBytes || drain() == 0)) {
+  if (closingMark_ && !markQueued_ && (used_ < kBufferBytes || drain() == 0)) {
     buffer_[used_++] = kEndOfFileMark;
     markQueued_ = true;
   }

@@ -7,6 +7,7 @@
 // with the file's name.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "services/files/system_file.h"
+#include "services/text/byte_copy.h"
 #include "services/text/byte_text.h"
 #include "services/text/line_scan.h"
 #include "services/text/source_form.h"
@@ -162,13 +164,26 @@ class OutputFile {
 
   // The text, then the line end of the file's form (CR LF unless set). The file only ever
   // holds whole lines, then at most one 0x1A.
-  void writeLine(std::string_view text);
+  [[gnu::always_inline]] void writeLine(std::string_view text) {
+    if (!hasRoomFor(text.size()) && !makeRoomFor(text.size())) return writeLongLine(text);
+    endLine(copyBytes(buffer_.get() + used_, text.data(), text.size()));
+  }
   // text with edits made (see TextEdit), as one line.
-  void writeLine(std::string_view text, std::span<const TextEdit> edits);
+  [[gnu::always_inline]] void writeLine(std::string_view text, std::span<const TextEdit> edits) {
+    const std::size_t size = editedSize(text, edits);
+    if (!hasRoomFor(size) && !makeRoomFor(size)) return writeLongLine(editedText(text, edits));
+    endLine(copyEdited(text, edits, buffer_.get() + used_));
+  }
   // Lines that end as this file's lines end already, written as they are, and out to the
   // file at the same line as when each is written with writeLine.
   // REQUIRES: lines is whole lines and no longer than some tens of KiB.
-  void writeLines(std::string_view lines);
+  [[gnu::always_inline]] void writeLines(std::string_view lines) {
+    // The room a line wants is its text and CR LF whatever the line end, so these lines
+    // want the bytes a CR LF has beyond their last line's end too.
+    if (!hasRoomFor(lines.size() - lineEndBytes_)) return writeLinesOneByOne(lines);
+    std::memcpy(buffer_.get() + used_, lines.data(), lines.size());
+    used_ += lines.size();
+  }
   // Writes every buffered line out.
   void flush();
   // Writes the closing 0x1A (unless the form has none), flushes and closes. Closing a
@@ -180,6 +195,25 @@ class OutputFile {
  private:
   OutputFile(SystemFile file, std::string_view name, std::unique_ptr<char[]> buffer,
              const OutputForm& form);
+  static constexpr std::size_t kBufferBytes = 128 * 1024;
+
+  // Whether a line of textBytes and its line end can be buffered without writing the
+  // buffer out. The buffer is written out only between lines, so that a failed write can
+  // be cut back to whole lines, and before a line that might not fit with CR LF, so that
+  // it goes out at the same lines in every form.
+  [[nodiscard]] bool hasRoomFor(std::size_t textBytes) const {
+    return used_ + textBytes + 2 <= kBufferBytes;
+  }
+  // Writes the buffer out; whether a line of textBytes then fits in it.
+  [[nodiscard]] bool makeRoomFor(std::size_t textBytes);
+  // Ends the line whose text was copied up to at: one store of the line end, CR LF or,
+  // an LF line end being one byte shorter, the LF over the CR.
+  void endLine(char* at) {
+    std::memcpy(at, lineEndPair_.data(), 2);
+    used_ = static_cast<std::size_t>(at - buffer_.get()) + lineEndBytes_;
+  }
+  // Lines that do not all fit in the buffer, each written out as writeLine would.
+  void writeLinesOneByOne(std::string_view lines);
   // Writes the buffer out; returns 0 or the error code of the failed write.
   [[nodiscard]] int drain() noexcept;
   // A line longer than the buffer, written straight to the file.
@@ -198,6 +232,8 @@ class OutputFile {
   bool markQueued_ = false;
   // CR LF, or its LF alone: a line ends in the last lineEndBytes_ of them.
   std::size_t lineEndBytes_ = 2;
+  // What endLine stores: CR LF, or for an LF line end LF LF, of which the first counts.
+  std::array<char, 2> lineEndPair_ = {'\r', '\n'};
   bool closingMark_ = true;
 };
 

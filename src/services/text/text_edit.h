@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "services/text/byte_copy.h"
 
 namespace kuwake::services {
 
@@ -26,37 +27,29 @@ struct TextEdit {
 [[nodiscard]] inline std::size_t editedSize(std::string_view text,
                                             std::span<const TextEdit> edits) {
   std::size_t size = text.size();
+  // Most edited records have one edit: without the loop's own steps.
+  if (edits.size() == 1) return size + edits[0].inserted.size() - edits[0].removed;
   for (const TextEdit& edit : edits) size += edit.inserted.size() - edit.removed;
   return size;
 }
 
 // Copies text with edits made to out, which holds editedSize(text, edits) bytes; returns
-// the end of what it wrote.
-inline char* copyEdited(std::string_view text, std::span<const TextEdit> edits, char* out) {
-  const auto put = [&out](const char* bytes, std::size_t count) {
-    std::memcpy(out, bytes, count);
-    out += count;
-  };
+// the end of what it wrote. Always inlined, as copyBytes is.
+[[gnu::always_inline]] inline char* copyEdited(std::string_view text,
+                                               std::span<const TextEdit> edits, char* out) {
   std::size_t kept = 0;  // the offset of text up to which it is copied
   for (const TextEdit& edit : edits) {
-    put(text.data() + kept, edit.offset - kept);
+    out = copyBytes(out, text.data() + kept, edit.offset - kept);
     const std::size_t size = edit.inserted.size();
-    if (size >= 4 && size <= 8) {
-      // A ward name: two copies of four bytes that may overlap, instead of a call.
-      char head[4];
-      char tail[4];
-      std::memcpy(head, edit.inserted.data(), 4);
-      std::memcpy(tail, edit.inserted.data() + size - 4, 4);
-      std::memcpy(out, head, 4);
-      std::memcpy(out + size - 4, tail, 4);
+    if (size - 4 <= 4) {
+      copyEnds<4>(out, edit.inserted.data(), size);  // a ward name, without the size tests
       out += size;
     } else {
-      put(edit.inserted.data(), size);
+      out = copyBytes(out, edit.inserted.data(), size);
     }
     kept = edit.offset + edit.removed;
   }
-  put(text.data() + kept, text.size() - kept);
-  return out;
+  return copyBytes(out, text.data() + kept, text.size() - kept);
 }
 
 // text with edits made.

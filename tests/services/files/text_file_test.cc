@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -220,6 +221,126 @@ TEST(OutputFile, WritesLinesAndOneClosingMark) {
     out.writeLine(std::string(300'000, 'x'));
   }  // an end without close() still leaves every byte and the mark
   EXPECT_EQ(readBytes(name), std::string(300'000, 'x') + "\r\n\x1A");
+}
+
+// Two files of one form that take the same lines: `whole` each line with writeLine, `pieces`
+// as its text and the edits that make it, or in runs of plain lines given to writeLines.
+// After every call the two files must have the same size: a failed write then leaves the
+// same whole lines whichever way they came.
+class SameLines {
+ public:
+  SameLines(const TempFolder& folder, LineEnd lineEnd)
+      : folder_(folder),
+        end_(lineEnd == LineEnd::kCr ? "\r\n" : "\n"),
+        whole_(OutputFile::replace((folder / "whole").string(), {"\xEF\xBB\xBF", lineEnd})),
+        pieces_(OutputFile::replace((folder / "pieces").string(), {"\xEF\xBB\xBF", lineEnd})) {}
+
+  void line(const std::string& text) {
+    whole_.writeLine(text);
+    pieces_.writeLine(text);
+    check();
+  }
+  void edited(const std::string& text, const TextEdit& edit) {
+    whole_.writeLine(editedText(text, std::span(&edit, 1)));
+    pieces_.writeLine(text, std::span(&edit, 1));
+    check();
+  }
+  void run(const std::vector<std::string>& texts) {
+    std::string lines;
+    for (const std::string& text : texts) {
+      whole_.writeLine(text);
+      lines += text + end_;
+    }
+    pieces_.writeLines(lines);
+    check();
+  }
+  // Closes both; their bytes, the same.
+  std::string close() {
+    whole_.close();
+    pieces_.close();
+    const std::string written = readBytes(folder_ / "whole");
+    EXPECT_EQ(readBytes(folder_ / "pieces"), written);
+    return written;
+  }
+  const std::string& end() const { return end_; }
+  std::uintmax_t size() const { return std::filesystem::file_size(folder_ / "whole"); }
+
+ private:
+  void check() {
+    ASSERT_EQ(std::filesystem::file_size(folder_ / "pieces"),
+              std::filesystem::file_size(folder_ / "whole"))
+        << "call " << calls_;
+    ++calls_;
+  }
+
+  const TempFolder& folder_;
+  std::string end_;
+  OutputFile whole_;
+  OutputFile pieces_;
+  int calls_ = 0;
+};
+
+const std::string kWard = "\x96\x6B\x8B\xE6";  // 4 bytes, as a ward name is
+
+TEST(OutputFile, LinesGoOutAtTheSameLineWrittenOneByOneEditedOrAsARun) {
+  TempFolder folder;
+  std::mt19937 random(41);
+  for (const LineEnd lineEnd : {LineEnd::kCr, LineEnd::kLf}) {
+    SCOPED_TRACE(lineEnd == LineEnd::kCr ? "CR LF" : "LF");
+    SameLines files(folder, lineEnd);
+    for (int line = 0; line < 4000; ++line) {
+      // Mostly record-sized lines, some of several KiB, one longer than the buffer.
+      const std::size_t size =
+          line == 2500 ? 200'000 : random() % 8 == 0 ? random() % 9000 : random() % 120;
+      std::string text(size, '\0');
+      for (char& c : text) c = static_cast<char>('0' + random() % 64);
+      if (random() % 2 == 0) {
+        // An edit in the line, or at either end of it.
+        const std::size_t offset = random() % (size + 1);
+        files.edited(text, {offset, random() % (size - offset + 1) / 4, kWard});
+      } else if (random() % 2 == 0 || size > 30'000) {
+        files.line(text);
+      } else {
+        std::vector<std::string> run(1 + random() % 8);
+        for (std::string& one : run) one = text.substr(0, random() % (size + 1));
+        files.run(run);
+      }
+    }
+    const std::string written = files.close();
+    EXPECT_GT(written.size(), 1'000'000u);  // the buffer went out many times
+    EXPECT_TRUE(written.ends_with(files.end() + "\x1A"));
+  }
+}
+
+// A line or a run that ends a few bytes before the end of the 128 KiB write buffer, or
+// where a line end of one byte fits and CR LF would not: the buffer goes out before it
+// only then.
+TEST(OutputFile, LinesAtTheBufferEndGoOutAtTheSameLine) {
+  constexpr std::size_t kBufferBytes = 128 * 1024;
+  TempFolder folder;
+  for (const LineEnd lineEnd : {LineEnd::kCr, LineEnd::kLf}) {
+    for (std::size_t room = 0; room <= 8; ++room) {
+      SCOPED_TRACE(::testing::Message() << (lineEnd == LineEnd::kCr ? "CR LF" : "LF")
+                                        << ", room " << room << " after the last line");
+      for (const int way : {0, 1, 2}) {
+        SameLines files(folder, lineEnd);
+        // The byte-order mark and a line that leave 100 bytes and `room` of the buffer; then
+        // 100 bytes as a line, an edited line or a run of two.
+        const std::size_t end = files.end().size();
+        files.line(std::string(kBufferBytes - 3 - end - 100 - room, 'a'));
+        const std::string last(100 - (way == 2 ? 2 * end + 10 : end) - kWard.size() * (way == 1),
+                               'b');
+        if (way == 0) files.line(last);
+        if (way == 1) files.edited(last, {50, 0, kWard});
+        if (way == 2) files.run({std::string(10, 'c'), last});
+        // Out before the last line only when the room left would not have held CR LF.
+        const std::size_t before = kBufferBytes - 100 + (way == 2 ? 10 + end : 0);
+        EXPECT_EQ(files.size(), lineEnd == LineEnd::kLf && room == 0 ? before : 0);
+        files.line("d");
+        EXPECT_TRUE(files.close().ends_with("d" + files.end() + "\x1A"));
+      }
+    }
+  }
 }
 
 TEST(FileNames, BadNamesAndMissingFolders) {
