@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/text/cp932_unicode.h"
 #include "services/text/text_edit.h"
 
 namespace kuwake::services {
@@ -25,7 +26,8 @@ inline constexpr char kNoCp932StandIn = '\r';
 
 class Utf8Record {
  public:
-  // Takes a record; the storage of the last one is reused.
+  // Takes a record, which must stay in place while this is used; the storage of the last
+  // one is reused.
   void assign(std::string_view utf8);
 
   // The record in CP932: each character as CP932 writes it, or the stand-in.
@@ -37,19 +39,26 @@ class Utf8Record {
   // first): each at the UTF-8 offset of its place, removing the UTF-8 bytes of what it
   // removed, and inserting its text in UTF-8, so that every byte around the edits stays as
   // it came. The inserted texts are held here until the next call or assign.
-  // REQUIRES: the edits are in order, do not overlap, and begin and end at character
-  // boundaries of cp932() (as edits behind a 堺市 found in it always do).
+  // REQUIRES: a record was assigned; the edits are in order, do not overlap, and begin and
+  // end at character boundaries of cp932() (as edits behind a 堺市 found in it always do).
   void takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits);
 
  private:
+  // The CP932 code of the character at offset that is neither ASCII nor three bytes of
+  // kana or kanji, or kNoCode (for a byte that begins no character too); moves at past it.
+  [[gnu::noinline]] Cp932Code otherCharacterAt(std::string_view utf8, std::size_t offset,
+                                               const unsigned char*& at) const;
+
+  const Cp932Unicode* tables_ = nullptr;  // taken at the first record: they may fail to be made
   // Storage kept from record to record and never cleared: records come by the million.
   std::size_t capacity_ = 0;
   std::unique_ptr<char[]> cp932_;
   std::size_t size_ = 0;
   bool allInCp932_ = true;
-  // For each byte of cp932_, and one past its end: where its character begins in the record.
-  std::unique_ptr<std::uint32_t[]> utf8Offsets_;
-  std::string inserted_;  // the UTF-8 texts of the edits taken over
+  std::string_view utf8_;  // the record assigned
+  // The UTF-8 texts of the edits taken over.
+  std::size_t insertedCapacity_ = 0;
+  std::unique_ptr<char[]> inserted_;
 };
 
 }  // namespace kuwake::services
