@@ -198,12 +198,14 @@ PlainView plainView(std::string_view utf8) {
 }
 
 // Kana and kanji (the three-byte shortcut), the leads it leaves to the plain rules (E0, ED,
-// F0 and up), two-byte characters, broken and cut sequences, characters outside CP932, and
-// 〜, which CP932 reads as ～. Each round's text ends with a random piece, so that the
+// F0 and up), two-byte characters with a CP932 form and without, ¥ and ‾, which CP932
+// writes in one byte, broken and cut sequences, characters outside CP932, and 〜, which
+// CP932 reads as ～. Each round's text ends with a random piece, so that the
 // sequences cut by the end are met as well.
 TEST(FastPaths, Utf8ViewAgreesWithDecodingEachCharacter) {
   const std::vector<std::string> pieces = {
-      "堺市", "三原台", "ア", "ｱ", "１", "〜", "－", "a", "1", ",", "\xC2\xA9", "\xC3\xA9",
+      "堺市", "三原台", "ア", "ｱ", "１", "〜", "－", "a", "1", ",", "×", "°", "¥", "‾",
+      "\xC2\xA9", "\xC3\xA9",
       "\xE0\xA4\x85", "\xE0\x9F\xBF", "\xED\x95\x9C", "\xED\xA0\x80", "\xEF\xBF\xBF",
       "\xF0\xA0\xAE\xB7", "😀", "\x80", "\xBF", "\xC0\xAF", "\xE5\xA0", "\xE5", "\xFF",
       "\xE5\x41\x80", "\xE5\xA0\x41", "\xE3\xC0\x80"};

@@ -29,16 +29,6 @@ constexpr bool isPlainThreeBytes(unsigned first, unsigned second, unsigned third
   return first - 0xE1U <= 0xEFU - 0xE1U && first != 0xED && (second | third) < 0x40;
 }
 
-// The length of the character of the view that begins at offset: a well-formed sequence,
-// or one byte that begins none.
-std::size_t viewCharacterLength(std::string_view utf8, std::size_t offset) {
-  const auto* const at = reinterpret_cast<const unsigned char*>(utf8.data()) + offset;
-  if (*at < 0x80) return 1;
-  if (utf8.size() - offset >= 3 && isPlainThreeBytes(at[0], at[1] ^ 0x80U, at[2] ^ 0x80U)) return 3;
-  const std::optional<Utf8Character> character = utf8CharacterAt(utf8, offset);
-  return character ? character->length : 1;
-}
-
 }  // namespace
 
 void Utf8Record::assign(std::string_view utf8) {
@@ -109,12 +99,23 @@ void Utf8Record::takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>
   // the start: a character of the view is one character of the record, or the stand-in for
   // one byte that begins none. Edits follow a 堺市 near the view's start, so the walk is short.
   const std::string_view cp932 = this->cp932();
+  const auto* const utf8 = reinterpret_cast<const unsigned char*>(utf8_.data());
   std::size_t cp932Offset = 0;
   std::size_t utf8Offset = 0;
   const auto utf8OffsetOf = [&](std::size_t offset) {
     while (cp932Offset < offset) {
+      // A character with a CP932 form is a well-formed sequence, whose lead tells its
+      // length: none of them takes four bytes.
+      const unsigned first = utf8[utf8Offset];
+      if (first < 0x80) {
+        ++utf8Offset;
+      } else if (cp932[cp932Offset] != kNoCp932StandIn) {
+        utf8Offset += first < 0xE0 ? 2 : 3;
+      } else {
+        const std::optional<Utf8Character> character = utf8CharacterAt(utf8_, utf8Offset);
+        utf8Offset += character ? character->length : 1;
+      }
       cp932Offset += characterLength(cp932, cp932Offset);
-      utf8Offset += viewCharacterLength(utf8_, utf8Offset);
     }
     return utf8Offset;
   };
