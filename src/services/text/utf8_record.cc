@@ -22,13 +22,6 @@ char* writeDecoded(char* out, std::string_view cp932, const Cp932Unicode& tables
   return out;
 }
 
-// Kana and kanji: three bytes whose lead (E1 to EF but ED) allows any continuation bytes,
-// 0x80 to 0xBF; second and third have been through an exclusive or with 0x80, which takes
-// those to 0x00 to 0x3F.
-constexpr bool isPlainThreeBytes(unsigned first, unsigned second, unsigned third) {
-  return first - 0xE1U <= 0xEFU - 0xE1U && first != 0xED && (second | third) < 0x40;
-}
-
 }  // namespace
 
 void Utf8Record::assign(std::string_view utf8) {
@@ -54,14 +47,22 @@ void Utf8Record::assign(std::string_view utf8) {
       ++at;
       continue;
     }
+    // Kana and kanji: three bytes whose lead (E1 to EF but ED) allows any continuation
+    // bytes, 0x80 to 0xBF, which the exclusive or takes to 0x00 to 0x3F.
     Cp932Code code = Cp932Unicode::kNoCode;
-    const unsigned second = (end - at >= 3 ? at[1] : 0U) ^ 0x80U;
-    const unsigned third = (end - at >= 3 ? at[2] : 0U) ^ 0x80U;
-    if (isPlainThreeBytes(first, second, third)) {
+    unsigned second = 0xFF;
+    unsigned third = 0xFF;
+    if (end - at >= 3) {
+      second = at[1] ^ 0x80U;
+      third = at[2] ^ 0x80U;
+    }
+    if (first - 0xE1U <= 0xEFU - 0xE1U && first != 0xED && (second | third) < 0x40) {
       code = toCp932[(first & 0x0FU) << 12 | second << 6 | third];
       at += 3;
     } else {
-      code = otherCharacterAt(utf8, static_cast<std::size_t>(at - begin), at);
+      const ViewCharacter character = otherCharacterAt(utf8, static_cast<std::size_t>(at - begin));
+      code = character.code;
+      at += character.length;
     }
     if (code <= 0xFF) {
       *out++ = static_cast<char>(code);
@@ -78,12 +79,12 @@ void Utf8Record::assign(std::string_view utf8) {
   size_ = static_cast<std::size_t>(out - cp932_.get());
 }
 
-Cp932Code Utf8Record::otherCharacterAt(std::string_view utf8, std::size_t offset,
-                                       const unsigned char*& at) const {
+Utf8Record::ViewCharacter Utf8Record::otherCharacterAt(std::string_view utf8,
+                                                       std::size_t offset) const {
   const std::optional<Utf8Character> character = utf8CharacterAt(utf8, offset);
-  at += character ? character->length : 1;
-  return character ? tables_->cp932Of(character->codePoint).value_or(Cp932Unicode::kNoCode)
-                   : Cp932Unicode::kNoCode;
+  if (!character) return {Cp932Unicode::kNoCode, 1};
+  return {tables_->cp932Of(character->codePoint).value_or(Cp932Unicode::kNoCode),
+          character->length};
 }
 
 void Utf8Record::takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits) {

@@ -44,10 +44,14 @@ class Utf8Record {
   void takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits);
 
  private:
-  // The CP932 code of the character at offset that is neither ASCII nor three bytes of
-  // kana or kanji, or kNoCode (for a byte that begins no character too); moves at past it.
-  [[gnu::noinline]] Cp932Code otherCharacterAt(std::string_view utf8, std::size_t offset,
-                                               const unsigned char*& at) const;
+  // A character of the view: its CP932 code, or kNoCode, and its length in the record.
+  struct ViewCharacter {
+    Cp932Code code;
+    std::size_t length;
+  };
+  // The character at offset that is neither ASCII nor three bytes of kana or kanji, or one
+  // byte that begins none.
+  [[gnu::noinline]] ViewCharacter otherCharacterAt(std::string_view utf8, std::size_t offset) const;
 
   const Cp932Unicode* tables_ = nullptr;  // taken at the first record: they may fail to be made
   // Storage kept from record to record and never cleared: records come by the million.
