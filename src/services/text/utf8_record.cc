@@ -48,16 +48,11 @@ void Utf8Record::assign(std::string_view utf8) {
       continue;
     }
     // Kana and kanji: three bytes whose lead (E1 to EF but ED) allows any continuation
-    // bytes, 0x80 to 0xBF, which the exclusive or takes to 0x00 to 0x3F.
+    // bytes, 0x80 to 0xBF, read as a pair.
     Cp932Code code = Cp932Unicode::kNoCode;
-    unsigned second = 0xFF;
-    unsigned third = 0xFF;
-    if (end - at >= 3) {
-      second = at[1] ^ 0x80U;
-      third = at[2] ^ 0x80U;
-    }
-    if (first - 0xE1U <= 0xEFU - 0xE1U && first != 0xED && (second | third) < 0x40) {
-      code = toCp932[(first & 0x0FU) << 12 | second << 6 | third];
+    const unsigned pair = end - at >= 3 ? at[1] | at[2] << 8 : 0U;
+    if (first - 0xE1U <= 0xEFU - 0xE1U && first != 0xED && (pair & 0xC0C0) == 0x8080) {
+      code = toCp932[(first & 0x0FU) << 12 | (pair & 0x3FU) << 6 | (pair >> 8 & 0x3FU)];
       at += 3;
     } else {
       const ViewCharacter character = otherCharacterAt(utf8, static_cast<std::size_t>(at - begin));

@@ -18,38 +18,45 @@ ByteBlock loadBytes(const char* at) {
   return block;
 }
 
-// The sixteen bytes from at, checked with the three before them, which must be readable
-// and end no sequence early (the sequences before at are whole or run on into the block);
-// all ones where a byte breaks the rules. A byte is a continuation exactly when one lead
-// before it reaches it: the byte before leads two or more, the one before that three or
-// more, the one before that four (a byte two leads reach has a lead before it that one of
-// them reaches too, so that the test fails there). Then the bytes no sequence may hold,
-// and the second bytes that the leads E0, ED, F0 and F4 narrow down.
-[[gnu::always_inline]] inline BlockMask brokenBytes(const char* at) {
+// The sixteen bytes from at against the structure of UTF-8, with the three before them,
+// which must be readable and end no sequence early (the sequences before at are whole or
+// run on into the block); all ones where a byte breaks it. A byte is a continuation
+// exactly when one lead before it reaches it: the byte before leads two or more, the one
+// before that three or more, the one before that four (a byte two leads reach has a lead
+// before it that one of them reaches too, so that the test fails there).
+[[gnu::always_inline]] inline BlockMask brokenStructure(const char* at) {
+  const BlockMask continuation = (loadBytes(at) & 0xC0) == 0x80;
+  const BlockMask reached = ((loadBytes(at - 1) & 0xC0) == 0xC0) |
+                            ((loadBytes(at - 2) & 0xE0) == 0xE0) |
+                            ((loadBytes(at - 3) & 0xF0) == 0xF0);
+  return reached ^ continuation;
+}
+
+// The structure test, and where a byte follows C0, C1, E0, ED or F0 up: the bytes the finer
+// tests of brokenBytes look at, rare in text of most languages, so that a block without
+// them is settled here. (A C0, C1 or F5 to FF as the block's last byte shows in the next
+// block, or in the reading anew of the piece's last sequence.)
+[[gnu::always_inline]] inline BlockMask brokenOrRare(const char* at) {
+  const ByteBlock back1 = loadBytes(at - 1);
+  return brokenStructure(at) | ((back1 & 0xF0) == 0xF0) | ((back1 & 0xFE) == 0xC0) |
+         (back1 == 0xE0) | (back1 == 0xED);
+}
+
+// The structure test, then the bytes no sequence may hold (tested a byte back, where
+// brokenOrRare looks) and the second bytes that the leads E0, ED, F0 and F4 narrow down.
+BlockMask brokenBytes(const char* at) {
   const ByteBlock bytes = loadBytes(at);
   const ByteBlock back1 = loadBytes(at - 1);
-  const BlockMask continuation = (bytes & 0xC0) == 0x80;
-  const BlockMask reached = ((back1 & 0xC0) == 0xC0) | ((loadBytes(at - 2) & 0xE0) == 0xE0) |
-                            ((loadBytes(at - 3) & 0xF0) == 0xF0);
-  const BlockMask broken = reached ^ continuation;
-  // The finer tests look at the bytes after C0, C1, E0, ED and F0 up, which are rare in
-  // text of most languages: a block without them is settled by its structure alone. A C0,
-  // C1 or F5 to FF of the block's last byte shows in the next block, or in the reading
-  // anew of the piece's last sequence.
-  const BlockMask rare = ((back1 & 0xF0) == 0xF0) | ((back1 & 0xFE) == 0xC0) | (back1 == 0xE0) |
-                         (back1 == 0xED);
-  if (bitsOf(rare) == 0) return broken;
   // C0 and C1 lead only overlong forms; F5 to FF lead nothing; F8 to FF begin with 11111.
-  // Tested where the rare test looked, a byte back.
   const BlockMask neverUsed = ((back1 & 0xFE) == 0xC0) | ((back1 & 0xF8) == 0xF8) |
                               (back1 == 0xF5) | (back1 == 0xF6) | (back1 == 0xF7);
-  // Past the structure check the byte after E0, ED, F0 or F4 is a continuation byte, 80 to
+  // Past the structure test the byte after E0, ED, F0 or F4 is a continuation byte, 80 to
   // BF: bit 5 tells 80-9F from A0-BF, bits 4 and 5 tell 80-8F from 90-BF.
   const BlockMask narrowed = ((back1 == 0xE0) & ((bytes & 0x20) == 0)) |
                              ((back1 == 0xED) & ((bytes & 0x20) != 0)) |
                              ((back1 == 0xF0) & ((bytes & 0x30) == 0)) |
                              ((back1 == 0xF4) & ((bytes & 0x30) != 0));
-  return broken | neverUsed | narrowed;
+  return brokenStructure(at) | neverUsed | narrowed;
 }
 
 }  // namespace
@@ -68,7 +75,8 @@ bool Utf8Validator::feed(std::string_view piece) {
     // through a char pointer. Two blocks a test: text is mostly well-formed.
     Block highBytes{};
     for (; end - at >= static_cast<std::ptrdiff_t>(2 * kBlockBytes); at += 2 * kBlockBytes) {
-      if (bitsOf(brokenBytes(at) | brokenBytes(at + kBlockBytes)) != 0) {
+      if (bitsOf(brokenOrRare(at) | brokenOrRare(at + kBlockBytes)) != 0 &&
+          bitsOf(brokenBytes(at) | brokenBytes(at + kBlockBytes)) != 0) {
         failed_ = true;
         return false;
       }
