@@ -1,6 +1,5 @@
 #include "services/text/utf8_validator.h"
 
-#include <array>
 #include <cstddef>
 #include <cstring>
 
