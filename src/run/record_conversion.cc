@@ -39,8 +39,8 @@ std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
   // the view may begin with it. 芬s needs the character before it.
   const bool cityFirst = record[marks.front()] == kUtf8City.front();
   const std::size_t start = cityFirst ? marks.front() : viewStart(record, marks.front());
-  // Spelled out, not substr: one more call of it here made the optimiser put substr out of
-  // line for the analysis too, at a cost to every CP932 record.
+  // Spelled out, not substr: with a call of it here the optimiser put substr out of line for
+  // the analysis too, at a cost to every CP932 record.
   cp932Part_.assign(std::string_view(record.data() + start, record.size() - start));
   const std::string_view cp932 = cp932Part_.cp932();
   // Each 堺市 of the view stands at a mark of its own: with one mark there is one at most,
