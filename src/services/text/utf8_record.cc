@@ -119,7 +119,8 @@ void Utf8Record::takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>
     const std::size_t from = utf8OffsetOf(edit.offset);
     const std::size_t to = utf8OffsetOf(edit.offset + edit.removed);
     char* const textEnd = writeDecoded(text, edit.inserted, *tables_);
-    utf8Edits.push_back({from, to - from, std::string_view(text, static_cast<std::size_t>(textEnd - text))});
+    utf8Edits.push_back(
+        {from, to - from, std::string_view(text, static_cast<std::size_t>(textEnd - text))});
     text = textEnd;
   }
 }
