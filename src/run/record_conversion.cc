@@ -35,12 +35,18 @@ RecordConversion::RecordConversion(const ward::RecordAnalysis& analysis,
 
 std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
                                                   std::span<const std::size_t> marks) {
-  const std::size_t start = viewStart(record, marks.front());
-  cp932Part_.assign(record.substr(start));
+  // A 堺市 of its own begins a character, and the analysis reads on from a 堺市, never back:
+  // the view may begin with it. 芬s needs the character before it.
+  const bool cityFirst = record[marks.front()] == kUtf8City.front();
+  const std::size_t start = cityFirst ? marks.front() : viewStart(record, marks.front());
+  // Spelled out, not substr: with a call of it here the optimiser put substr out of line for
+  // the analysis too, at a cost to every CP932 record.
+  cp932Part_.assign(std::string_view(record.data() + start, record.size() - start));
   const std::string_view cp932 = cp932Part_.cp932();
-  // Each 堺市 of the view stands at a mark of its own: with one mark there is one at most.
+  // Each 堺市 of the view stands at a mark of its own: with one mark there is one at most,
+  // and when it is 堺市 itself, it begins the view.
   if (marks.size() == 1) {
-    const std::size_t city = services::findOffset(cp932, ward::kCity);
+    const std::size_t city = cityFirst ? 0 : services::findOffset(cp932, ward::kCity);
     cp932Cities_.assign(city == services::kNotFound ? 0 : 1, city);
   } else {
     services::findCopies(cp932, ward::kCity, cp932Cities_);

@@ -1,8 +1,9 @@
 // RecordConversion: what becomes of one record of a source, in the source's encoding, as
 // edits to make to the record as read. A CP932 record goes through the analysis as it is; a
-// UTF-8 record is seen as CP932 from a little before its first 堺市 on, so that it is decided
-// exactly as the same record in CP932 would be, and the analysis's edits are taken over to
-// its own bytes, every other byte kept as it came.
+// UTF-8 record is seen as CP932 from its first 堺市 on (from the character before, when that
+// is a 芬s that the bytes make into 堺市), so that it is decided exactly as the same record
+// in CP932 would be, and the analysis's edits are taken over to its own bytes, every other
+// byte kept as it came.
 #pragma once
 
 #include <optional>
@@ -49,7 +50,7 @@ class RecordConversion {
   const bool utf8_;
   const services::LinePattern marks_;
   std::vector<services::TextEdit> edits_;
-  services::Utf8Record cp932Part_;  // UTF-8: the record from before its first mark, as CP932
+  services::Utf8Record cp932Part_;  // UTF-8: the record from its first mark, as CP932
   std::vector<services::TextEdit> cp932Edits_;
   std::vector<std::size_t> cp932Cities_;
 };

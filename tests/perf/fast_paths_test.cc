@@ -5,8 +5,9 @@
 // classes bytes by a table; the split-town rules, which look only at the rows of the town
 // they are asked about; the analysis, which sends most towns straight to the table by
 // their first two bytes; the conversion of a UTF-8 record, which sees it as CP932 only
-// from before its first mark; and the copy of a record's pieces, in fixed-width moves
-// that may overlap.
+// from its first mark; the CP932 view of UTF-8 text, which takes kana and kanji by a
+// shortcut and finds the places of edits by a walk; and the copy of a record's pieces, in
+// fixed-width moves that may overlap.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -22,7 +23,9 @@
 #include "services/text/byte_copy.h"
 #include "services/text/byte_text.h"
 #include "services/text/text_edit.h"
+#include "services/text/cp932_unicode.h"
 #include "services/text/utf8_record.h"
+#include "services/text/utf8_sequence.h"
 #include "support/cp932.h"
 #include "ward/conversion_table.h"
 #include "ward/record_analysis.h"
@@ -265,6 +268,87 @@ TEST(FastPaths, AnalysisAgreesWithTryingEveryRuleInTurn) {
       const std::vector<services::TextEdit> plain = plainAnalysis(rules, table, record);
       EXPECT_EQ(edits, plain) << "round " << round;
       EXPECT_EQ(converted, !plain.empty()) << "round " << round;
+    }
+  }
+}
+
+// A UTF-8 text seen as CP932 character by character with the plain sequence rules: each
+// well-formed sequence as its CP932 code or the stand-in, each byte that begins none as the
+// stand-in; with, for each byte of the view and one past its end, where its character
+// begins in the text.
+struct PlainView {
+  std::string cp932;
+  std::vector<std::size_t> utf8Offsets;
+  bool allInCp932 = true;
+};
+
+PlainView plainView(std::string_view utf8) {
+  const services::Cp932Unicode& tables = services::Cp932Unicode::tables();
+  PlainView view;
+  for (std::size_t k = 0; k < utf8.size();) {
+    const std::optional<services::Utf8Character> character = services::utf8CharacterAt(utf8, k);
+    const std::optional<services::Cp932Code> code =
+        character ? tables.cp932Of(character->codePoint) : std::nullopt;
+    view.allInCp932 = view.allInCp932 && code.has_value();
+    if (!code) {
+      view.cp932 += services::kNoCp932StandIn;
+    } else {
+      if (*code > 0xFF) view.cp932 += static_cast<char>(*code >> 8);
+      view.cp932 += static_cast<char>(*code & 0xFF);
+    }
+    view.utf8Offsets.resize(view.cp932.size(), k);
+    k += character ? character->length : 1;
+  }
+  view.utf8Offsets.push_back(utf8.size());
+  return view;
+}
+
+// Kana and kanji (the three-byte shortcut), the leads it leaves to the plain rules (E0, ED,
+// F0 and up), two-byte characters with a CP932 form and without, ¥ and ‾, which CP932
+// writes in one byte, broken and cut sequences, characters outside CP932, and 〜, which
+// CP932 reads as ～. Each round's text ends with a random piece, so that the
+// sequences cut by the end are met as well.
+TEST(FastPaths, Utf8ViewAgreesWithDecodingEachCharacter) {
+  const std::vector<std::string> pieces = {
+      "堺市", "三原台", "ア", "ｱ", "１", "〜", "－", "a", "1", ",", "×", "°", "¥", "‾",
+      "\xC2\xA9", "\xC3\xA9",
+      "\xE0\xA4\x85", "\xE0\x9F\xBF", "\xED\x95\x9C", "\xED\xA0\x80", "\xEF\xBF\xBF",
+      "\xF0\xA0\xAE\xB7", "😀", "\x80", "\xBF", "\xC0\xAF", "\xE5\xA0", "\xE5", "\xFF",
+      "\xE5\x41\x80", "\xE5\xA0\x41", "\xE3\xC0\x80"};
+  const std::vector<std::string> inserts = {cp932("中区"), cp932("美原区"), "", "x"};
+  std::mt19937 random(23);
+  services::Utf8Record record;
+  std::vector<services::TextEdit> taken;
+  for (int round = 0; round < 20000; ++round) {
+    std::string utf8;
+    for (std::size_t k = random() % 12; k > 0; --k) utf8 += pieces[random() % pieces.size()];
+    const PlainView plain = plainView(utf8);
+    record.assign(utf8);
+    ASSERT_EQ(record.cp932(), plain.cp932) << "round " << round;
+    ASSERT_EQ(record.allInCp932(), plain.allInCp932) << "round " << round;
+
+    // Edits at random character starts of the view land where the plain offsets say.
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < plain.cp932.size(); k += services::characterLength(plain.cp932, k)) {
+      starts.push_back(k);
+    }
+    starts.push_back(plain.cp932.size());
+    std::vector<services::TextEdit> edits;
+    std::vector<services::TextEdit> expected;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      if (random() % 3 != 0) continue;
+      const std::size_t span = std::min<std::size_t>(random() % 3, starts.size() - 1 - k);
+      const std::string& text = inserts[random() % inserts.size()];
+      edits.push_back({starts[k], starts[k + span] - starts[k], text});
+      const std::size_t from = plain.utf8Offsets[starts[k]];
+      expected.push_back({from, plain.utf8Offsets[starts[k + span]] - from, text});
+      k += span;
+    }
+    record.takeOver(edits, taken);
+    ASSERT_EQ(taken.size(), expected.size()) << "round " << round;
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+      EXPECT_EQ(taken[k].offset, expected[k].offset) << "round " << round << " edit " << k;
+      EXPECT_EQ(taken[k].removed, expected[k].removed) << "round " << round << " edit " << k;
     }
   }
 }

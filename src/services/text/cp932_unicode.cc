@@ -27,13 +27,13 @@ const Cp932Unicode& Cp932Unicode::tables() {
 }
 
 Cp932Unicode::Cp932Unicode() {
-  toCp932_.fill(kNone);
-  toUnicode_.fill(kNone);
+  toCp932_.fill(kNoCode);
+  toUnicode_.fill(kNoCode);
   const auto learn = [this](Cp932Code code, std::string_view bytes) {
     const std::optional<char32_t> codePoint = onlyCharacter(decodeCp932(bytes));
     if (!codePoint) return;
     toUnicode_[code] = static_cast<std::uint16_t>(*codePoint);
-    if (toCp932_[*codePoint] == kNone) toCp932_[*codePoint] = code;
+    if (toCp932_[*codePoint] == kNoCode) toCp932_[*codePoint] = code;
   };
   for (unsigned byte = 0; byte <= 0xFF; ++byte) {
     if (isLeadByte(static_cast<unsigned char>(byte))) continue;
@@ -56,7 +56,7 @@ Cp932Unicode::Cp932Unicode() {
   learnRow(0xED);
   learnRow(0xEE);
   for (const TwoFormCharacter& character : kTwoFormCharacters) {
-    if (toCp932_[character.second] == kNone) toCp932_[character.second] = toCp932_[character.usual];
+    if (toCp932_[character.second] == kNoCode) toCp932_[character.second] = toCp932_[character.usual];
   }
 }
 

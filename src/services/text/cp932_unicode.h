@@ -31,20 +31,23 @@ class Cp932Unicode {
   // The few characters that Japanese text writes in either of two forms (〜 U+301C and
   // ～ U+FF5E; likewise ‖, −, ¢, £, ¬, —, ¥, ‾) give the CP932 character of the other form.
   [[nodiscard]] std::optional<Cp932Code> cp932Of(char32_t codePoint) const {
-    if (codePoint >= toCp932_.size() || toCp932_[codePoint] == kNone) return std::nullopt;
+    if (codePoint >= toCp932_.size() || toCp932_[codePoint] == kNoCode) return std::nullopt;
     return toCp932_[codePoint];
   }
+  // cp932Of as a table of every code point below U+10000, for the loop that sees whole
+  // records as CP932: kNoCode where CP932 has none. (No CP932 character decodes to U+FFFF,
+  // a noncharacter, nor beyond U+FFFF: the mark serves both tables.)
+  static constexpr Cp932Code kNoCode = 0xFFFF;
+  [[nodiscard]] const Cp932Code* cp932Table() const { return toCp932_.data(); }
   // The code point of a CP932 character, none when it is not one.
   [[nodiscard]] std::optional<char32_t> unicodeOf(Cp932Code code) const {
-    if (toUnicode_[code] == kNone) return std::nullopt;
+    if (toUnicode_[code] == kNoCode) return std::nullopt;
     return toUnicode_[code];
   }
 
  private:
   Cp932Unicode();
 
-  // No CP932 character decodes to U+FFFF, a noncharacter, nor beyond U+FFFF.
-  static constexpr std::uint16_t kNone = 0xFFFF;
   std::array<std::uint16_t, 0x10000> toCp932_;
   std::array<std::uint16_t, 0x10000> toUnicode_;
 };

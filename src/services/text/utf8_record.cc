@@ -9,88 +9,119 @@
 namespace kuwake::services {
 namespace {
 
-// The UTF-8 form of CP932 text; a byte that is no CP932 character becomes U+FFFD.
-void appendDecoded(std::string& out, std::string_view cp932, const Cp932Unicode& tables) {
+// Writes the UTF-8 form of CP932 text at out, a byte that is no CP932 character as
+// U+FFFD; returns its end. Takes at most three bytes for each byte of cp932.
+char* writeDecoded(char* out, std::string_view cp932, const Cp932Unicode& tables) {
   for (std::size_t k = 0; k < cp932.size();) {
     const std::size_t length = characterLength(cp932, k);
     auto code = static_cast<Cp932Code>(static_cast<unsigned char>(cp932[k]));
     if (length == 2) code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[k + 1]));
-    appendUtf8(out, tables.unicodeOf(code).value_or(U'\uFFFD'));
+    out = writeUtf8(out, tables.unicodeOf(code).value_or(U'\uFFFD'));
     k += length;
   }
+  return out;
 }
 
 }  // namespace
 
 void Utf8Record::assign(std::string_view utf8) {
-  const Cp932Unicode& tables = Cp932Unicode::tables();
+  if (tables_ == nullptr) tables_ = &Cp932Unicode::tables();
   // No character takes more bytes in CP932 than in UTF-8: room for as many, never cleared.
-  if (utf8.size() + 1 > capacity_) {
-    capacity_ = std::max(utf8.size() + 1, 2 * capacity_);
+  if (utf8.size() > capacity_) {
+    capacity_ = std::max(utf8.size(), 2 * capacity_);
     cp932_.reset(new char[capacity_]);
-    utf8Offsets_.reset(new std::uint32_t[capacity_]);
   }
-  char* const cp932 = cp932_.get();
-  std::uint32_t* const offsets = utf8Offsets_.get();
-  std::size_t length = 0;
+  utf8_ = utf8;
+  const std::uint16_t* const toCp932 = tables_->cp932Table();
+  const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+  const unsigned char* const end = begin + utf8.size();
+  char* out = cp932_.get();
   // A local, not the member: stores through char pointers would make the compiler store and
   // load the member at every character.
   bool allInCp932 = true;
-  for (std::size_t k = 0; k < utf8.size();) {
-    const auto offset = static_cast<std::uint32_t>(k);
-    const auto first = static_cast<unsigned char>(utf8[k]);
-    std::optional<Utf8Character> character;
+  for (const unsigned char* at = begin; at != end;) {
+    const unsigned first = *at;
     if (first < 0x80) {
-      // The digits, separators and other ASCII of an address.
-      character = Utf8Character{first, 1};
-    } else if (first >= 0xE1 && first != 0xED && first <= 0xEF && utf8.size() - k >= 3 &&
-               (static_cast<unsigned char>(utf8[k + 1]) & 0xC0) == 0x80 &&
-               (static_cast<unsigned char>(utf8[k + 2]) & 0xC0) == 0x80) {
-      // Kana and kanji: three bytes whose lead allows any continuation bytes.
-      character = Utf8Character{(first & 0x0FU) << 12 |
-                                    (static_cast<unsigned char>(utf8[k + 1]) & 0x3FU) << 6 |
-                                    (static_cast<unsigned char>(utf8[k + 2]) & 0x3FU),
-                                3};
-    } else {
-      character = utf8CharacterAt(utf8, k);
+      // The digits, separators and other ASCII of an address: the same byte in CP932.
+      *out++ = static_cast<char>(first);
+      ++at;
+      continue;
     }
-    const std::optional<Cp932Code> code =
-        character ? tables.cp932Of(character->codePoint) : std::nullopt;
-    if (code && *code > 0xFF) {
-      cp932[length] = static_cast<char>(*code >> 8);
-      offsets[length++] = offset;
-      cp932[length] = static_cast<char>(*code & 0xFF);
+    // Kana and kanji: three bytes whose lead (E1 to EF but ED) allows any continuation
+    // bytes, 0x80 to 0xBF, read as a pair.
+    Cp932Code code = Cp932Unicode::kNoCode;
+    const unsigned pair = end - at >= 3 ? at[1] | at[2] << 8 : 0U;
+    if (first - 0xE1U <= 0xEFU - 0xE1U && first != 0xED && (pair & 0xC0C0) == 0x8080) {
+      code = toCp932[(first & 0x0FU) << 12 | (pair & 0x3FU) << 6 | (pair >> 8 & 0x3FU)];
+      at += 3;
     } else {
-      cp932[length] = code ? static_cast<char>(*code) : kNoCp932StandIn;
-      allInCp932 = allInCp932 && code.has_value();
+      const ViewCharacter character = otherCharacterAt(utf8, static_cast<std::size_t>(at - begin));
+      code = character.code;
+      at += character.length;
     }
-    offsets[length++] = offset;
-    k += character ? character->length : 1;
+    if (code <= 0xFF) {
+      *out++ = static_cast<char>(code);
+    } else if (code != Cp932Unicode::kNoCode) {
+      out[0] = static_cast<char>(code >> 8);
+      out[1] = static_cast<char>(code & 0xFF);
+      out += 2;
+    } else {
+      *out++ = kNoCp932StandIn;
+      allInCp932 = false;
+    }
   }
-  offsets[length] = static_cast<std::uint32_t>(utf8.size());
   allInCp932_ = allInCp932;
-  size_ = length;
+  size_ = static_cast<std::size_t>(out - cp932_.get());
+}
+
+Utf8Record::ViewCharacter Utf8Record::otherCharacterAt(std::string_view utf8,
+                                                       std::size_t offset) const {
+  const std::optional<Utf8Character> character = utf8CharacterAt(utf8, offset);
+  if (!character) return {Cp932Unicode::kNoCode, 1};
+  return {tables_->cp932Of(character->codePoint).value_or(Cp932Unicode::kNoCode),
+          character->length};
 }
 
 void Utf8Record::takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits) {
-  const Cp932Unicode& tables = Cp932Unicode::tables();
-  inserted_.clear();
   utf8Edits.clear();
-  for (const TextEdit& edit : edits) {
-    const std::size_t from = utf8Offsets_[edit.offset];
-    // The text's place in inserted_ for now: views are taken once it has stopped growing.
-    const std::size_t textStart = inserted_.size();
-    appendDecoded(inserted_, edit.inserted, tables);
-    utf8Edits.push_back({from, utf8Offsets_[edit.offset + edit.removed] - from,
-                         std::string_view(nullptr, 0)});
-    utf8Edits.back().inserted = std::string_view(inserted_).substr(textStart);
+  std::size_t room = 0;
+  for (const TextEdit& edit : edits) room += 3 * edit.inserted.size();
+  if (room > insertedCapacity_) {
+    insertedCapacity_ = std::max(room, 2 * insertedCapacity_);
+    inserted_.reset(new char[insertedCapacity_]);
   }
-  // Every view again, into inserted_ as it now stands.
-  std::size_t textStart = 0;
-  for (TextEdit& edit : utf8Edits) {
-    const std::size_t size = edit.inserted.size();
-    edit.inserted = std::string_view(inserted_).substr(textStart, size);
-    textStart += size;
+  char* text = inserted_.get();
+  // The places of the edits, found by walking the view and the record side by side from
+  // the start: a character of the view is one character of the record, or the stand-in for
+  // one byte that begins none. Edits follow a 堺市 near the view's start, so the walk is short.
+  const std::string_view cp932 = this->cp932();
+  const auto* const utf8 = reinterpret_cast<const unsigned char*>(utf8_.data());
+  std::size_t cp932Offset = 0;
+  std::size_t utf8Offset = 0;
+  const auto utf8OffsetOf = [&](std::size_t offset) {
+    while (cp932Offset < offset) {
+      // A character with a CP932 form is a well-formed sequence, whose lead tells its
+      // length: none of them takes four bytes.
+      const unsigned first = utf8[utf8Offset];
+      if (first < 0x80) {
+        ++utf8Offset;
+      } else if (cp932[cp932Offset] != kNoCp932StandIn) {
+        utf8Offset += first < 0xE0 ? 2 : 3;
+      } else {
+        const std::optional<Utf8Character> character = utf8CharacterAt(utf8_, utf8Offset);
+        utf8Offset += character ? character->length : 1;
+      }
+      cp932Offset += characterLength(cp932, cp932Offset);
+    }
+    return utf8Offset;
+  };
+  for (const TextEdit& edit : edits) {
+    const std::size_t from = utf8OffsetOf(edit.offset);
+    const std::size_t to = utf8OffsetOf(edit.offset + edit.removed);
+    char* const textEnd = writeDecoded(text, edit.inserted, *tables_);
+    utf8Edits.push_back(
+        {from, to - from, std::string_view(text, static_cast<std::size_t>(textEnd - text))});
+    text = textEnd;
   }
 }
 

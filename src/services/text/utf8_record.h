@@ -5,13 +5,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "services/text/cp932_unicode.h"
 #include "services/text/text_edit.h"
 
 namespace kuwake::services {
@@ -25,7 +24,8 @@ inline constexpr char kNoCp932StandIn = '\r';
 
 class Utf8Record {
  public:
-  // Takes a record; the storage of the last one is reused.
+  // Takes a record, which must stay in place while this is used; the storage of the last
+  // one is reused.
   void assign(std::string_view utf8);
 
   // The record in CP932: each character as CP932 writes it, or the stand-in.
@@ -37,19 +37,30 @@ class Utf8Record {
   // first): each at the UTF-8 offset of its place, removing the UTF-8 bytes of what it
   // removed, and inserting its text in UTF-8, so that every byte around the edits stays as
   // it came. The inserted texts are held here until the next call or assign.
-  // REQUIRES: the edits are in order, do not overlap, and begin and end at character
-  // boundaries of cp932() (as edits behind a 堺市 found in it always do).
+  // REQUIRES: a record was assigned; the edits are in order, do not overlap, and begin and
+  // end at character boundaries of cp932() (as edits behind a 堺市 found in it always do).
   void takeOver(std::span<const TextEdit> edits, std::vector<TextEdit>& utf8Edits);
 
  private:
+  // A character of the view: its CP932 code, or kNoCode, and its length in the record.
+  struct ViewCharacter {
+    Cp932Code code;
+    std::size_t length;
+  };
+  // The character at offset that is neither ASCII nor three bytes of kana or kanji, or one
+  // byte that begins none.
+  [[gnu::noinline]] ViewCharacter otherCharacterAt(std::string_view utf8, std::size_t offset) const;
+
+  const Cp932Unicode* tables_ = nullptr;  // taken at the first record: they may fail to be made
   // Storage kept from record to record and never cleared: records come by the million.
   std::size_t capacity_ = 0;
   std::unique_ptr<char[]> cp932_;
   std::size_t size_ = 0;
   bool allInCp932_ = true;
-  // For each byte of cp932_, and one past its end: where its character begins in the record.
-  std::unique_ptr<std::uint32_t[]> utf8Offsets_;
-  std::string inserted_;  // the UTF-8 texts of the edits taken over
+  std::string_view utf8_;  // the record assigned
+  // The UTF-8 texts of the edits taken over.
+  std::size_t insertedCapacity_ = 0;
+  std::unique_ptr<char[]> inserted_;
 };
 
 }  // namespace kuwake::services

@@ -1,6 +1,5 @@
 #include "services/text/utf8_validator.h"
 
-#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -18,41 +17,46 @@ ByteBlock loadBytes(const char* at) {
   return block;
 }
 
-// The sixteen bytes from at, checked with the three before them, which must be readable
-// and end no sequence early (the sequences before at are whole or run on into the block).
-// A byte is a continuation exactly when one lead before it reaches it: the byte before
-// leads two or more, the one before that three or more, the one before that four. Then
-// the bytes no sequence may hold, and the second bytes that the leads E0, ED, F0 and F4
-// narrow down.
-bool blockIsUtf8(const char* at) {
+// The sixteen bytes from at against the structure of UTF-8, with the three before them,
+// which must be readable and end no sequence early (the sequences before at are whole or
+// run on into the block); all ones where a byte breaks it. A byte is a continuation
+// exactly when one lead before it reaches it: the byte before leads two or more, the one
+// before that three or more, the one before that four (a byte two leads reach has a lead
+// before it that one of them reaches too, so that the test fails there).
+[[gnu::always_inline]] inline BlockMask brokenStructure(const char* at) {
+  const BlockMask continuation = (loadBytes(at) & 0xC0) == 0x80;
+  const BlockMask reached = ((loadBytes(at - 1) & 0xC0) == 0xC0) |
+                            ((loadBytes(at - 2) & 0xE0) == 0xE0) |
+                            ((loadBytes(at - 3) & 0xF0) == 0xF0);
+  return reached ^ continuation;
+}
+
+// The structure test, and where a byte follows C0, C1, E0, ED or F0 up: the bytes the finer
+// tests of brokenBytes look at, rare in text of most languages, so that a block without
+// them is settled here. (A C0, C1 or F5 to FF as the block's last byte shows in the next
+// block, or in the reading anew of the piece's last sequence.)
+[[gnu::always_inline]] inline BlockMask brokenOrRare(const char* at) {
+  const ByteBlock back1 = loadBytes(at - 1);
+  return brokenStructure(at) | ((back1 & 0xF0) == 0xF0) | ((back1 & 0xFE) == 0xC0) |
+         (back1 == 0xE0) | (back1 == 0xED);
+}
+
+// The structure test, then the bytes no sequence may hold (tested a byte back, where
+// brokenOrRare looks) and the second bytes that the leads E0, ED, F0 and F4 narrow down.
+BlockMask brokenBytes(const char* at) {
   const ByteBlock bytes = loadBytes(at);
   const ByteBlock back1 = loadBytes(at - 1);
-  const ByteBlock back2 = loadBytes(at - 2);
-  const ByteBlock back3 = loadBytes(at - 3);
-  // Masks and equality only: the machine compares bytes as signed, if at all.
-  const BlockMask continuation = (bytes & 0xC0) == 0x80;
-  const BlockMask reached =
-      ((back1 & 0xC0) == 0xC0) + ((back2 & 0xE0) == 0xE0) + ((back3 & 0xF0) == 0xF0);
-  const BlockMask broken = reached != continuation;
-  // The bytes that the finer tests below look at are rare in text of most languages: C0,
-  // C1 and F0 up, and the bytes after E0, ED and F0 up. A block without them is settled by
-  // its structure alone.
-  const BlockMask rare = ((bytes & 0xFE) == 0xC0) | ((bytes & 0xF0) == 0xF0) |
-                         ((back1 & 0xF0) == 0xF0) | (back1 == 0xE0) | (back1 == 0xED);
-  if (bitsOf(broken | rare) == 0) return true;
   // C0 and C1 lead only overlong forms; F5 to FF lead nothing; F8 to FF begin with 11111.
-  const BlockMask neverUsed = ((bytes & 0xFE) == 0xC0) | ((bytes & 0xF8) == 0xF8) |
-                              (bytes == 0xF5) | (bytes == 0xF6) | (bytes == 0xF7);
-  // Past the structure check the byte after E0, ED, F0 or F4 is a continuation byte, 80 to
+  const BlockMask neverUsed = ((back1 & 0xFE) == 0xC0) | ((back1 & 0xF8) == 0xF8) |
+                              (back1 == 0xF5) | (back1 == 0xF6) | (back1 == 0xF7);
+  // Past the structure test the byte after E0, ED, F0 or F4 is a continuation byte, 80 to
   // BF: bit 5 tells 80-9F from A0-BF, bits 4 and 5 tell 80-8F from 90-BF.
   const BlockMask narrowed = ((back1 == 0xE0) & ((bytes & 0x20) == 0)) |
                              ((back1 == 0xED) & ((bytes & 0x20) != 0)) |
                              ((back1 == 0xF0) & ((bytes & 0x30) == 0)) |
                              ((back1 == 0xF4) & ((bytes & 0x30) != 0));
-  return bitsOf(broken | neverUsed | narrowed) == 0;
+  return brokenStructure(at) | neverUsed | narrowed;
 }
-
-unsigned highBytesOf(const char* at) { return bitsOf(loadBlock(at) < 0); }
 
 }  // namespace
 
@@ -67,21 +71,32 @@ bool Utf8Validator::feed(std::string_view piece) {
   }
   if (end - at >= static_cast<std::ptrdiff_t>(kBlockBytes)) {
     // Locals, not members: the compiler cannot keep a member in a register across loads
-    // through a char pointer.
-    unsigned highBytes = 0;
-    for (; end - at >= static_cast<std::ptrdiff_t>(kBlockBytes); at += kBlockBytes) {
-      if (!blockIsUtf8(at)) {
+    // through a char pointer. Two blocks a test: text is mostly well-formed.
+    Block highBytes{};
+    for (; end - at >= static_cast<std::ptrdiff_t>(2 * kBlockBytes); at += 2 * kBlockBytes) {
+      if (bitsOf(brokenOrRare(at) | brokenOrRare(at + kBlockBytes)) != 0 &&
+          bitsOf(brokenBytes(at) | brokenBytes(at + kBlockBytes)) != 0) {
         failed_ = true;
         return false;
       }
-      highBytes |= highBytesOf(at);
+      highBytes |= loadBlock(at) | loadBlock(at + kBlockBytes);
     }
-    sawMultiByte_ = sawMultiByte_ || highBytes != 0;
-    // A sequence that the last block began and the rest of the piece ends is read anew.
+    if (end - at >= static_cast<std::ptrdiff_t>(kBlockBytes)) {
+      if (bitsOf(brokenBytes(at)) != 0) {
+        failed_ = true;
+        return false;
+      }
+      highBytes |= loadBlock(at);
+      at += kBlockBytes;
+    }
+    sawMultiByte_ = sawMultiByte_ || bitsOf(highBytes < 0) != 0;
+    // A sequence that the last block began and the rest of the piece ends is read anew;
+    // so is a last byte that no sequence may hold, which only the next block would show.
     for (std::ptrdiff_t back = 1; back <= 3; ++back) {
       const auto byte = static_cast<unsigned char>(at[-back]);
       if ((byte & 0xC0) == 0x80) continue;
-      if (utf8Lead(byte).length > back) at -= back;
+      const std::size_t length = utf8Lead(byte).length;
+      if (length > static_cast<std::size_t>(back) || length == 0) at -= back;
       break;
     }
   }

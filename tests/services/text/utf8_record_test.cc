@@ -106,7 +106,8 @@ TEST(Utf8Record, RandomTextAndEditsAgreeWithCp932) {
       text.push_back(static_cast<char>(code & 0xFF));
       boundaries.push_back(text.size());
     }
-    record.assign(utf8(text));
+    const std::string utf8Text = utf8(text);  // in place while the record is used
+    record.assign(utf8Text);
     ASSERT_EQ(record.cp932(), text);
 
     std::vector<TextEdit> edits;
@@ -123,7 +124,7 @@ TEST(Utf8Record, RandomTextAndEditsAgreeWithCp932) {
       k += span;
     }
     edited += text.substr(kept);
-    ASSERT_EQ(editedUtf8(record, utf8(text), edits), utf8(edited)) << "round " << round;
+    ASSERT_EQ(editedUtf8(record, utf8Text, edits), utf8(edited)) << "round " << round;
   }
 }
 
