@@ -72,6 +72,9 @@ class Window16 {
     }
     return bits;
   }
+  [[nodiscard]] static std::size_t lowestBit(std::uint64_t bits) {
+    return static_cast<std::size_t>(std::countr_zero(bits));
+  }
 
  private:
   Block ends_;
@@ -83,7 +86,7 @@ class Window16 {
 // The line end and the number of patterns are constants of each form, which the per-line
 // work then leaves out.
 template <int kPatterns, char kLineEnd, class Window>
-LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t from,
+LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t from,
                            std::size_t end, const LinePattern& pattern,
                            LineRun* runs, std::size_t& runCount, std::size_t* copies) {
   const CopyTest patternTest(pattern.bytes());
@@ -96,62 +99,76 @@ LineScanner::Pass scanWith(const Window& window, const char* text, std::size_t f
   };
   constexpr bool kCrEnds = kLineEnd == '\r';
   LineRun* runsEnd = runs;
-  LineScanner::Pass pass{from, LineScanner::Stop::kPastEnd};
-  std::size_t runStart = from;
+  LineRun* const runsFull = runs + LineScanner::kMaxRuns;
+  LineScanner::Stop stop = LineScanner::Stop::kPastEnd;
+  const char* line = text + from;  // the line being read: the first byte not taken
+  const char* runStart = line;
+  // A pass that has taken the line ending at or past this is full.
+  const char* const passFull = line + LineScanner::kMaxPassBytes;
   std::size_t plainCount = 0;
-  std::size_t* lineCopies = copies;  // the first copy of the line at pass.next
+  std::size_t* lineCopies = copies;  // the first copy of the line at `line`
   std::size_t* copiesEnd = copies;
-  // A line the pass takes starts before from + kMaxPassBytes and is no longer than
-  // kMaxLineBytes: one still open at limit is too long.
-  const std::size_t limit = std::min(end, from + kMaxPassReach);
-  for (std::size_t offset = from; offset < limit; offset += kWindowBytes) {
-    std::uint64_t bits = window.bitsAt(text + offset);
-    // Bytes from limit on are not the pass's: nothing there counts.
-    if (limit - offset < kWindowBytes) bits &= (std::uint64_t{1} << (limit - offset)) - 1;
+  // Takes the lines of one window and the copies in them; true when the pass stops there.
+  const auto takeWindow = [&](const char* window, std::uint64_t bits) {
     for (; bits != 0; bits &= bits - 1) {
-      const std::size_t at = offset + static_cast<std::size_t>(std::countr_zero(bits));
-      if (text[at] != kLineEnd) {
-        if (matchesAt(text + at)) *copiesEnd++ = at - pass.next;
+      const char* const at = window + Window::lowestBit(bits);
+      if (*at != kLineEnd) {
+        if (matchesAt(at)) *copiesEnd++ = static_cast<std::size_t>(at - line);
         continue;
       }
-      const std::size_t length = at - pass.next;
+      const std::size_t length = static_cast<std::size_t>(at - line);
       if (length > kMaxLineBytes) {
-        pass.stop = LineScanner::Stop::kLineTooLong;
-        goto done;
+        stop = LineScanner::Stop::kLineTooLong;
+        return true;
       }
-      const bool crLf = kCrEnds && text[at + 1] == '\n';
-      const std::size_t next = at + 1 + (crLf ? 1 : 0);
+      const bool crLf = kCrEnds && at[1] == '\n';
+      const char* const next = at + 1 + (crLf ? 1 : 0);
       if (copiesEnd == lineCopies && (crLf || !kCrEnds)) {
         ++plainCount;
       } else {
         ::new (static_cast<void*>(runsEnd++))
-            LineRun{std::string_view(text + runStart, pass.next - runStart), plainCount, true,
-                    std::string_view(text + pass.next, length),
+            LineRun{std::string_view(runStart, static_cast<std::size_t>(line - runStart)),
+                    plainCount, true, std::string_view(line, length),
                     std::span<const std::size_t>(lineCopies, copiesEnd)};
         runStart = next;
         plainCount = 0;
         lineCopies = copiesEnd;
-        if (runsEnd == runs + LineScanner::kMaxRuns) {
-          pass.next = next;
-          pass.stop = LineScanner::Stop::kFull;
-          goto done;
+        if (runsEnd == runsFull) {
+          line = next;
+          stop = LineScanner::Stop::kFull;
+          return true;
         }
       }
-      pass.next = next;
-      if (next - from >= LineScanner::kMaxPassBytes) {
-        pass.stop = LineScanner::Stop::kFull;
-        goto done;
+      line = next;
+      if (next >= passFull) {
+        stop = LineScanner::Stop::kFull;
+        return true;
       }
     }
+    return false;
+  };
+  // A line the pass takes starts before from + kMaxPassBytes and is no longer than
+  // kMaxLineBytes: one still open at limit is too long.
+  const std::size_t limit = std::min(end, from + kMaxPassReach);
+  // The whole windows, then the part of one before limit.
+  const char* window = text + from;
+  const char* const wholeEnd = window + (limit - from) / kWindowBytes * kWindowBytes;
+  for (; window != wholeEnd; window += kWindowBytes) {
+    if (takeWindow(window, blocks.bitsAt(window))) goto done;
   }
-  if (limit < end) pass.stop = LineScanner::Stop::kLineTooLong;
+  if (const std::size_t part = static_cast<std::size_t>(text + limit - window); part != 0) {
+    // Bytes from limit on are not the pass's: nothing there counts.
+    if (takeWindow(window, blocks.bitsAt(window) & ((std::uint64_t{1} << part) - 1))) goto done;
+  }
+  if (limit < end) stop = LineScanner::Stop::kLineTooLong;
 done:
   if (plainCount != 0) {
     ::new (static_cast<void*>(runsEnd++))
-        LineRun{std::string_view(text + runStart, pass.next - runStart), plainCount, false, {}, {}};
+        LineRun{std::string_view(runStart, static_cast<std::size_t>(line - runStart)), plainCount,
+                false, {}, {}};
   }
   runCount = static_cast<std::size_t>(runsEnd - runs);
-  return pass;
+  return {static_cast<std::size_t>(line - text), stop};
 }
 
 // scanWith in the form for the line end and the pattern, with windows of the kind given.
@@ -245,6 +262,10 @@ class Window32 {
     }
     return bits;
   }
+  // An unsigned count, which the pointer it moves takes as it is.
+  [[gnu::target("bmi")]] [[nodiscard]] static std::size_t lowestBit(std::uint64_t bits) {
+    return __builtin_ia32_tzcnt_u64(bits);
+  }
 
  private:
   [[gnu::target("avx2")]] static Block32 filled(char byte) { return Block32{} + byte; }
@@ -263,7 +284,7 @@ class Window32 {
 }  // namespace
 
 // Flattened, so that the pass and its window are one function compiled for AVX2.
-[[gnu::target("avx2"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
+[[gnu::target("avx2,bmi"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
   return scanIn<Window32>(text, from, end, lineEnd, pattern, firstRun(), runCount_,
@@ -271,7 +292,7 @@ class Window32 {
 }
 
 bool LineScanner::wideBlocks() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
   return has;
 }
 #endif
