@@ -109,7 +109,8 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
   std::size_t* lineCopies = copies;  // the first copy of the line at `line`
   std::size_t* copiesEnd = copies;
   // Takes the lines of one window and the copies in them; true when the pass stops there.
-  const auto takeWindow = [&](const char* window, std::uint64_t bits) {
+  // Only a window that reaches passFull needs the test of it (mayFill).
+  const auto takeWindow = [&](const char* window, std::uint64_t bits, bool mayFill) {
     for (; bits != 0; bits &= bits - 1) {
       const char* const at = window + Window::lowestBit(bits);
       if (*at != kLineEnd) {
@@ -140,7 +141,7 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
         }
       }
       line = next;
-      if (next >= passFull) {
+      if (mayFill && next >= passFull) {
         stop = LineScanner::Stop::kFull;
         return true;
       }
@@ -150,15 +151,24 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
   // A line the pass takes starts before from + kMaxPassBytes and is no longer than
   // kMaxLineBytes: one still open at limit is too long.
   const std::size_t limit = std::min(end, from + kMaxPassReach);
-  // The whole windows, then the part of one before limit.
+  // The whole windows, those that end a line before passFull first, then the part of one
+  // before limit. A line ends at most two bytes past its window.
+  constexpr std::size_t kWindowsBeforeFull = (LineScanner::kMaxPassBytes - 3) / kWindowBytes;
+  const std::size_t wholeWindows = (limit - from) / kWindowBytes;
   const char* window = text + from;
-  const char* const wholeEnd = window + (limit - from) / kWindowBytes * kWindowBytes;
+  const char* const wholeEnd = window + wholeWindows * kWindowBytes;
+  const char* const beforeFullEnd =
+      window + std::min(wholeWindows, kWindowsBeforeFull) * kWindowBytes;
+  for (; window != beforeFullEnd; window += kWindowBytes) {
+    if (takeWindow(window, blocks.bitsAt(window), false)) goto done;
+  }
   for (; window != wholeEnd; window += kWindowBytes) {
-    if (takeWindow(window, blocks.bitsAt(window))) goto done;
+    if (takeWindow(window, blocks.bitsAt(window), true)) goto done;
   }
   if (const std::size_t part = static_cast<std::size_t>(text + limit - window); part != 0) {
     // Bytes from limit on are not the pass's: nothing there counts.
-    if (takeWindow(window, blocks.bitsAt(window) & ((std::uint64_t{1} << part) - 1))) goto done;
+    const std::uint64_t bits = blocks.bitsAt(window) & ((std::uint64_t{1} << part) - 1);
+    if (takeWindow(window, bits, true)) goto done;
   }
   if (limit < end) stop = LineScanner::Stop::kLineTooLong;
 done:
