@@ -122,9 +122,10 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
         stop = LineScanner::Stop::kLineTooLong;
         return true;
       }
-      const bool crLf = kCrEnds && at[1] == '\n';
-      const char* const next = at + 1 + (crLf ? 1 : 0);
-      if (copiesEnd == lineCopies && (crLf || !kCrEnds)) {
+      // A lone CR is rare: the line it ends goes out as a record, to get its CR LF.
+      const bool lone = kCrEnds && at[1] != '\n';
+      const char* const next = lone ? at + 1 : at + (kCrEnds ? 2 : 1);
+      if (copiesEnd == lineCopies && !lone) {
         ++plainCount;
       } else {
         ::new (static_cast<void*>(runsEnd++))
