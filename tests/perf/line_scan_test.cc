@@ -251,6 +251,28 @@ TEST(LineScan, ALineOverTheLimitStopsThePassAfterTheLinesBeforeIt) {
   }
 }
 
+// A pass is full at the first line whose end reaches its most bytes, wherever in the
+// pass's last windows that end falls: just short of it, on it, and one byte past it.
+TEST(LineScan, APassIsFullAtTheLineThatReachesItsMostBytes) {
+  LineScanner scanner;
+  for (const char lineEnd : {'\r', '\n'}) {
+    const std::string end = lineEnd == '\r' ? "\r\n" : "\n";
+    for (std::size_t lastByte = LineScanner::kMaxPassBytes - 70;
+         lastByte <= LineScanner::kMaxPassBytes + 1; ++lastByte) {
+      // Lines of 100 bytes, then one whose line end's last byte is at lastByte, then more.
+      std::string lines;
+      while (lines.size() + 100 < lastByte - 200) lines += std::string(100 - end.size(), 'a') + end;
+      lines += std::string(lastByte + 1 - lines.size() - end.size(), 'b') + end;
+      for (int k = 0; k < 3; ++k) lines += "c\x8D\xE4\x8E\x73" + end;
+      const std::string text = withPadding(lines);
+      for (const Form& form : formsToCheck()) {
+        checkPass(form, scanner, text, 0, lines.size(), lineEnd, "\x8D\xE4\x8E\x73", "",
+                  "last byte " + std::to_string(lastByte));
+      }
+    }
+  }
+}
+
 // A pass of records only stops at its most runs, and the next goes on from there.
 TEST(LineScan, APassOfRecordsStopsAtItsMostRuns) {
   const std::string record = "a\x8D\xE4\x8E\x73\r\n";
