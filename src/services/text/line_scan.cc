@@ -72,6 +72,7 @@ class Window16 {
     }
     return bits;
   }
+  // The offset of the lowest bit of a window's bits that are not all clear.
   [[nodiscard]] static std::size_t lowestBit(std::uint64_t bits) {
     return static_cast<std::size_t>(std::countr_zero(bits));
   }
@@ -244,8 +245,9 @@ namespace {
 
 using Block32 = char __attribute__((vector_size(32)));
 
-// Window16 in two blocks of 32 bytes. Its functions are compiled for AVX2 alone, and only
-// the AVX2 form of the pass, which is chosen where the processor has it, calls them.
+// Window16 in two blocks of 32 bytes. Its functions are compiled for AVX2 (and BMI1) alone,
+// and only the AVX2 form of the pass, which is chosen where the processor has both, calls
+// them.
 template <int kPatterns>
 class Window32 {
  public:
@@ -273,7 +275,7 @@ class Window32 {
     }
     return bits;
   }
-  // An unsigned count, which the pointer it moves takes as it is.
+  // Window16::lowestBit as an unsigned count, which the pointer it moves takes as it is.
   [[gnu::target("bmi")]] [[nodiscard]] static std::size_t lowestBit(std::uint64_t bits) {
     return __builtin_ia32_tzcnt_u64(bits);
   }

@@ -60,8 +60,9 @@ struct LineRun {
 // How many bytes past its end the pass may read; none of them counts.
 inline constexpr std::size_t kLineScanOverread = 64 + LinePattern::kMaxBytes;
 
-// The 32-byte form needs x86-64's AVX2, chosen as the program runs. Not on Windows: its
-// compiler does not keep the stack 32-byte aligned, and 32-byte values spilled there crash.
+// The 32-byte form needs x86-64's AVX2 and BMI1, chosen as the program runs. Not on
+// Windows: its compiler does not keep the stack 32-byte aligned, and 32-byte values spilled
+// there crash.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 #define KUWAKE_LINE_SCAN_32 1
 #endif
