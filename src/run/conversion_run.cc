@@ -124,43 +124,45 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
                                    RunOutputs& outputs, RunCounters& counters) {
   RecordConversion conversion(analysis_, encoding);
   const bool checkForm = encoding == services::TextEncoding::kUtf8;
-  std::uint64_t recordsToDot = kRecordsPerDot;
-  bool anyRejected = false;
+  // Counted here and added to counters once, at the end.
+  std::uint64_t records = 0;
+  std::uint64_t converted = 0;
+  std::uint64_t notConverted = 0;
+  std::uint64_t nextDot = kRecordsPerDot;
   for (;;) {
     services::checkSignals();
     const std::span<const services::LineRun> runs = source.readBatch(conversion.marks());
     if (runs.empty()) break;
     for (const services::LineRun& run : runs) {
-      std::uint64_t records = run.plainCount + (run.hasRecord ? 1 : 0);
-      counters.total += records;
+      records += run.plainCount + (run.hasRecord ? 1 : 0);
       // One dot after every 20th record of the file.
-      for (; records >= recordsToDot; recordsToDot = kRecordsPerDot) {
-        console_.printProgress(".");
-        records -= recordsToDot;
+      for (; records >= nextDot; nextDot += kRecordsPerDot) console_.printProgress(".");
+      // Lines that name no 堺市 go to the copy straight from the read buffer, with the
+      // record after them when there is one.
+      if (!run.hasRecord) {
+        outputs.converted.writeLines(run.plainLines);
+        continue;
       }
-      recordsToDot -= records;
-      // Lines that name no 堺市 go to the copy straight from the read buffer.
-      if (run.plainCount != 0) outputs.converted.writeLines(run.plainLines);
-      if (!run.hasRecord) continue;
-
       const std::optional<bool> recordConverted = conversion.convert(run.record, run.copies);
       if (recordConverted && *recordConverted) {
-        outputs.converted.writeLine(run.record, conversion.edits());
-        ++counters.converted;
-      } else {
-        outputs.converted.writeLine(run.record);
-        if (recordConverted) {
-          outputs.rejected.writeLine(run.record);
-          anyRejected = true;
-          ++counters.notConverted;
-        }
+        outputs.converted.writeLines(run.plainLines, run.record, conversion.edits());
+        ++converted;
+        continue;
+      }
+      outputs.converted.writeLines(run.plainLines, run.record);
+      if (recordConverted) {
+        outputs.rejected.writeLine(run.record);
+        ++notConverted;
       }
     }
     // Only a read can find the rest of a UTF-8 source broken, and a batch that reads ends
     // with the line that needed it.
     if (checkForm && source.formFailed()) break;
   }
-  return anyRejected;
+  counters.total += records;
+  counters.converted += converted;
+  counters.notConverted += notConverted;
+  return notConverted != 0;
 }
 
 }  // namespace kuwake::run

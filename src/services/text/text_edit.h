@@ -52,6 +52,22 @@ struct TextEdit {
   return copyBytes(out, text.data() + kept, text.size() - kept);
 }
 
+// copyEdited for a text with one edit, the common case, after the lead bytes that come
+// before text in memory, taken as they are: out holds lead + editedSize(text, {edit}).
+[[gnu::always_inline]] inline char* copyWithOneEdit(std::string_view text, const TextEdit& edit,
+                                                    char* out, std::size_t lead) {
+  out = copyBytes(out, text.data() - lead, lead + edit.offset);
+  const std::size_t size = edit.inserted.size();
+  if (size - 4 <= 4) {
+    copyEnds<4>(out, edit.inserted.data(), size);  // a ward name, without the size tests
+    out += size;
+  } else {
+    out = copyBytes(out, edit.inserted.data(), size);
+  }
+  const std::size_t kept = edit.offset + edit.removed;
+  return copyBytes(out, text.data() + kept, text.size() - kept);
+}
+
 // text with edits made.
 [[nodiscard]] inline std::string editedText(std::string_view text,
                                             std::span<const TextEdit> edits) {
