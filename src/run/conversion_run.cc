@@ -19,7 +19,7 @@ namespace {
 using services::Location;
 using services::LocationStep;
 
-constexpr std::uint64_t kRecordsPerDot = 20;
+constexpr std::int64_t kRecordsPerDot = 20;
 
 void writeReportBlock(services::OutputFile& report, std::string_view sourceName,
                       const RunCounters& counters) {
@@ -124,33 +124,33 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
                                    RunOutputs& outputs, RunCounters& counters) {
   RecordConversion conversion(analysis_, encoding);
   const bool checkForm = encoding == services::TextEncoding::kUtf8;
-  // Counted here and added to counters once, at the end.
-  std::uint64_t records = 0;
+  // One dot after every 20th record of the file: toDot counts down the records to the next
+  // dot, and so also tells, with the dots, how many records were read.
+  std::int64_t toDot = kRecordsPerDot;
+  std::int64_t dots = 0;
   std::uint64_t converted = 0;
   std::uint64_t notConverted = 0;
-  std::uint64_t nextDot = kRecordsPerDot;
   for (;;) {
     services::checkSignals();
     const std::span<const services::LineRun> runs = source.readBatch(conversion.marks());
     if (runs.empty()) break;
     for (const services::LineRun& run : runs) {
-      records += run.plainCount + (run.hasRecord ? 1 : 0);
-      // One dot after every 20th record of the file.
-      for (; records >= nextDot; nextDot += kRecordsPerDot) console_.printProgress(".");
+      toDot -= static_cast<std::int64_t>(run.plainCount + (run.hasRecord ? 1 : 0));
+      for (; toDot <= 0; toDot += kRecordsPerDot, ++dots) console_.printProgress(".");
       // Lines that name no 堺市 go to the copy straight from the read buffer, with the
       // record after them when there is one.
       if (!run.hasRecord) {
         outputs.converted.writeLines(run.plainLines);
         continue;
       }
-      const std::optional<bool> recordConverted = conversion.convert(run.record, run.copies);
-      if (recordConverted && *recordConverted) {
+      const RecordOutcome outcome = conversion.convert(run.record, run.copies);
+      if (outcome == RecordOutcome::kConverted) {
         outputs.converted.writeLines(run.plainLines, run.record, conversion.edits());
         ++converted;
         continue;
       }
       outputs.converted.writeLines(run.plainLines, run.record);
-      if (recordConverted) {
+      if (outcome == RecordOutcome::kNotConverted) {
         outputs.rejected.writeLine(run.record);
         ++notConverted;
       }
@@ -159,7 +159,7 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
     // with the line that needed it.
     if (checkForm && source.formFailed()) break;
   }
-  counters.total += records;
+  counters.total += static_cast<std::uint64_t>((dots + 1) * kRecordsPerDot - toDot);
   counters.converted += converted;
   counters.notConverted += notConverted;
   return notConverted != 0;

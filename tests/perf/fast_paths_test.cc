@@ -393,9 +393,13 @@ TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
     std::string record;
     for (std::size_t k = random() % 10; k > 0; --k) record += pieces[random() % pieces.size()];
     services::findCopies(record, conversion.marks(), marks);
-    const std::optional<bool> converted = conversion.convert(record, marks);
+    const run::RecordOutcome outcome = conversion.convert(record, marks);
     std::optional<std::string> fast;
-    if (converted) fast = *converted ? services::editedText(record, conversion.edits()) : record;
+    if (outcome == run::RecordOutcome::kConverted) {
+      fast = services::editedText(record, conversion.edits());
+    } else if (outcome == run::RecordOutcome::kNotConverted) {
+      fast = record;
+    }
     EXPECT_EQ(fast, plainUtf8Conversion(analysis, record)) << "round " << round;
   }
 }
