@@ -134,15 +134,16 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
     services::checkSignals();
     const std::span<const services::LineRun> runs = source.readBatch(conversion.marks());
     if (runs.empty()) break;
-    for (const services::LineRun& run : runs) {
-      toDot -= static_cast<std::int64_t>(run.plainCount + (run.hasRecord ? 1 : 0));
+    const auto countRecords = [&](std::size_t records) {
+      toDot -= static_cast<std::int64_t>(records);
       for (; toDot <= 0; toDot += kRecordsPerDot, ++dots) console_.printProgress(".");
+    };
+    // Each run ends in a record but the last, which may be plain lines alone.
+    const bool endsInRecord = runs.back().hasRecord;
+    for (const services::LineRun& run : runs.first(runs.size() - (endsInRecord ? 0 : 1))) {
+      countRecords(run.plainCount + 1);
       // Lines that name no 堺市 go to the copy straight from the read buffer, with the
-      // record after them when there is one.
-      if (!run.hasRecord) {
-        outputs.converted.writeLines(run.plainLines);
-        continue;
-      }
+      // record after them.
       const RecordOutcome outcome = conversion.convert(run.record, run.copies);
       if (outcome == RecordOutcome::kConverted) {
         outputs.converted.writeLines(run.plainLines, run.record, conversion.edits());
@@ -154,6 +155,10 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
         outputs.rejected.writeLine(run.record);
         ++notConverted;
       }
+    }
+    if (!endsInRecord) {
+      countRecords(runs.back().plainCount);
+      outputs.converted.writeLines(runs.back().plainLines);
     }
     // Only a read can find the rest of a UTF-8 source broken, and a batch that reads ends
     // with the line that needed it.
