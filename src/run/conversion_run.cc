@@ -19,7 +19,7 @@ namespace {
 using services::Location;
 using services::LocationStep;
 
-constexpr std::uint64_t kRecordsPerDot = 20;
+constexpr std::int64_t kRecordsPerDot = 20;
 
 void writeReportBlock(services::OutputFile& report, std::string_view sourceName,
                       const RunCounters& counters) {
@@ -124,43 +124,50 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
                                    RunOutputs& outputs, RunCounters& counters) {
   RecordConversion conversion(analysis_, encoding);
   const bool checkForm = encoding == services::TextEncoding::kUtf8;
-  std::uint64_t recordsToDot = kRecordsPerDot;
-  bool anyRejected = false;
+  // One dot after every 20th record of the file: toDot counts down the records to the next
+  // dot, and so also tells, with the dots, how many records were read.
+  std::int64_t toDot = kRecordsPerDot;
+  std::int64_t dots = 0;
+  std::uint64_t converted = 0;
+  std::uint64_t notConverted = 0;
   for (;;) {
     services::checkSignals();
     const std::span<const services::LineRun> runs = source.readBatch(conversion.marks());
     if (runs.empty()) break;
-    for (const services::LineRun& run : runs) {
-      std::uint64_t records = run.plainCount + (run.hasRecord ? 1 : 0);
-      counters.total += records;
-      // One dot after every 20th record of the file.
-      for (; records >= recordsToDot; recordsToDot = kRecordsPerDot) {
-        console_.printProgress(".");
-        records -= recordsToDot;
+    const auto countRecords = [&](std::size_t records) {
+      toDot -= static_cast<std::int64_t>(records);
+      for (; toDot <= 0; toDot += kRecordsPerDot, ++dots) console_.printProgress(".");
+    };
+    // Each run ends in a record but the last, which may be plain lines alone.
+    const bool endsInRecord = runs.back().hasRecord;
+    for (const services::LineRun& run : runs.first(runs.size() - (endsInRecord ? 0 : 1))) {
+      countRecords(run.plainCount + 1);
+      // Lines that name no 堺市 go to the copy straight from the read buffer, with the
+      // record after them.
+      const RecordOutcome outcome = conversion.convert(run.record, run.copies);
+      if (outcome == RecordOutcome::kConverted) {
+        outputs.converted.writeLines(run.plainLines, run.record, conversion.edits());
+        ++converted;
+        continue;
       }
-      recordsToDot -= records;
-      // Lines that name no 堺市 go to the copy straight from the read buffer.
-      if (run.plainCount != 0) outputs.converted.writeLines(run.plainLines);
-      if (!run.hasRecord) continue;
-
-      const std::optional<bool> recordConverted = conversion.convert(run.record, run.copies);
-      if (recordConverted && *recordConverted) {
-        outputs.converted.writeLine(run.record, conversion.edits());
-        ++counters.converted;
-      } else {
-        outputs.converted.writeLine(run.record);
-        if (recordConverted) {
-          outputs.rejected.writeLine(run.record);
-          anyRejected = true;
-          ++counters.notConverted;
-        }
+      outputs.converted.writeLines(run.plainLines, run.record);
+      if (outcome == RecordOutcome::kNotConverted) {
+        outputs.rejected.writeLine(run.record);
+        ++notConverted;
       }
+    }
+    if (!endsInRecord) {
+      countRecords(runs.back().plainCount);
+      outputs.converted.writeLines(runs.back().plainLines);
     }
     // Only a read can find the rest of a UTF-8 source broken, and a batch that reads ends
     // with the line that needed it.
     if (checkForm && source.formFailed()) break;
   }
-  return anyRejected;
+  counters.total += static_cast<std::uint64_t>((dots + 1) * kRecordsPerDot - toDot);
+  counters.converted += converted;
+  counters.notConverted += notConverted;
+  return notConverted != 0;
 }
 
 }  // namespace kuwake::run

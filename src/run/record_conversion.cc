@@ -33,8 +33,8 @@ RecordConversion::RecordConversion(const ward::RecordAnalysis& analysis,
       marks_(utf8_ ? services::LinePattern(kUtf8City, kUtf8CityAcrossCharacters)
                    : services::LinePattern(ward::kCity)) {}
 
-std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
-                                                  std::span<const std::size_t> marks) {
+RecordOutcome RecordConversion::convertUtf8(std::string_view record,
+                                            std::span<const std::size_t> marks) {
   // A 堺市 of its own begins a character, and the analysis reads on from a 堺市, never back:
   // the view may begin with it. 芬s needs the character before it.
   const bool cityFirst = record[marks.front()] == kUtf8City.front();
@@ -51,14 +51,14 @@ std::optional<bool> RecordConversion::convertUtf8(std::string_view record,
   } else {
     services::findCopies(cp932, ward::kCity, cp932Cities_);
   }
-  if (cp932Cities_.empty()) return std::nullopt;
+  if (cp932Cities_.empty()) return RecordOutcome::kNamesNoCity;
   if (!analysis_.convertRecord(cp932, cp932Cities_, cp932Edits_)) {
     edits_.clear();
-    return false;
+    return RecordOutcome::kNotConverted;
   }
   cp932Part_.takeOver(cp932Edits_, edits_);
   for (services::TextEdit& edit : edits_) edit.offset += start;
-  return true;
+  return RecordOutcome::kConverted;
 }
 
 }  // namespace kuwake::run

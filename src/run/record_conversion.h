@@ -6,7 +6,6 @@
 // byte kept as it came.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +19,10 @@
 
 namespace kuwake::run {
 
+// What becomes of a record: it names no 堺市 and goes on as read, or it names one and is
+// converted, or is not.
+enum class RecordOutcome : unsigned char { kNamesNoCity, kConverted, kNotConverted };
+
 class RecordConversion {
  public:
   // The analysis must outlive this.
@@ -29,22 +32,22 @@ class RecordConversion {
   // encoding.
   [[nodiscard]] const services::LinePattern& marks() const { return marks_; }
 
-  // Converts a record; marks: the offset of every copy of marks() in it, in order. None
-  // when the record names no 堺市 (it goes on as read); otherwise whether it was converted,
-  // and edits() are what to make of the record as read to write it, holding until the
-  // next call.
-  [[nodiscard]] std::optional<bool> convert(std::string_view record,
-                                            std::span<const std::size_t> marks) {
-    if (marks.empty()) return std::nullopt;
+  // Converts a record; marks: the offset of every copy of marks() in it, in order. When it
+  // is converted, edits() are what to make of the record as read to write it, holding
+  // until the next call.
+  [[nodiscard]] RecordOutcome convert(std::string_view record,
+                                      std::span<const std::size_t> marks) {
+    if (marks.empty()) return RecordOutcome::kNamesNoCity;
     if (utf8_) return convertUtf8(record, marks);
-    return analysis_.convertRecord(record, marks, edits_);
+    return analysis_.convertRecord(record, marks, edits_) ? RecordOutcome::kConverted
+                                                          : RecordOutcome::kNotConverted;
   }
   [[nodiscard]] std::span<const services::TextEdit> edits() const { return edits_; }
 
  private:
   // Kept out of line, so that the record loop stays as small as the CP932 run needs it.
-  [[nodiscard, gnu::noinline]] std::optional<bool> convertUtf8(std::string_view record,
-                                                               std::span<const std::size_t> marks);
+  [[nodiscard, gnu::noinline]] RecordOutcome convertUtf8(std::string_view record,
+                                                          std::span<const std::size_t> marks);
 
   const ward::RecordAnalysis& analysis_;
   const bool utf8_;

@@ -393,9 +393,13 @@ TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
     std::string record;
     for (std::size_t k = random() % 10; k > 0; --k) record += pieces[random() % pieces.size()];
     services::findCopies(record, conversion.marks(), marks);
-    const std::optional<bool> converted = conversion.convert(record, marks);
+    const run::RecordOutcome outcome = conversion.convert(record, marks);
     std::optional<std::string> fast;
-    if (converted) fast = *converted ? services::editedText(record, conversion.edits()) : record;
+    if (outcome == run::RecordOutcome::kConverted) {
+      fast = services::editedText(record, conversion.edits());
+    } else if (outcome == run::RecordOutcome::kNotConverted) {
+      fast = record;
+    }
     EXPECT_EQ(fast, plainUtf8Conversion(analysis, record)) << "round " << round;
   }
 }
@@ -419,7 +423,7 @@ TEST(FastPaths, ByteCopyAgreesWithMemcpy) {
 }
 
 // Edits anywhere in texts of up to 200 bytes, inserting up to 70 bytes, against joining
-// the pieces one by one.
+// the pieces one by one; one edit also in the form that takes the bytes before the text.
 TEST(FastPaths, EditedTextAgreesWithJoiningThePieces) {
   std::mt19937 random(31);
   std::string filler(300, '\0');
@@ -442,6 +446,15 @@ TEST(FastPaths, EditedTextAgreesWithJoiningThePieces) {
     plain += text.substr(kept);
     ASSERT_EQ(services::editedSize(text, edits), plain.size()) << "round " << round;
     EXPECT_EQ(services::editedText(text, edits), plain) << "round " << round;
+    if (edits.size() != 1) continue;
+    // The one-edit form, after bytes that come before the text.
+    const std::size_t lead = random() % 100;
+    const std::string read = filler.substr(0, lead) + text;
+    std::string fast(lead + plain.size(), '\0');
+    EXPECT_EQ(services::copyWithOneEdit(std::string_view(read).substr(lead), edits[0],
+                                        fast.data(), lead),
+              fast.data() + fast.size());
+    EXPECT_EQ(fast, filler.substr(0, lead) + plain) << "round " << round;
   }
 }
 

@@ -324,6 +324,12 @@ bool OutputFile::makeRoomFor(std::size_t textBytes) {
   return textBytes + 2 <= kBufferBytes;
 }
 
+void OutputFile::writeApart(std::string_view lines, std::string_view text,
+                            std::span<const TextEdit> edits) {
+  if (!lines.empty()) writeLines(lines);
+  writeLine(text, edits);
+}
+
 void OutputFile::writeLinesOneByOne(std::string_view lines) {
   // A line ends at the first CR LF (an LF before it is a byte of the line), or LF.
   const std::string_view lineEnd = kCrLf.substr(2 - lineEndBytes_);

@@ -184,6 +184,25 @@ class OutputFile {
     std::memcpy(buffer_.get() + used_, lines.data(), lines.size());
     used_ += lines.size();
   }
+  // lines as writeLines takes them, then text as writeLine writes it, with edits made: the
+  // same bytes, out to the file at the same lines, but in one copy when both fit and text
+  // has one edit or none.
+  // REQUIRES: lines, unless empty, ends where text begins (a read buffer's plain lines and
+  // the record after them).
+  [[gnu::always_inline]] void writeLines(std::string_view lines, std::string_view text) {
+    // Room for both is room for each: the buffer goes out before neither.
+    if (!hasRoomFor(lines.size() + text.size())) return writeApart(lines, text, {});
+    endLine(copyBytes(buffer_.get() + used_, text.data() - lines.size(),
+                      lines.size() + text.size()));
+  }
+  [[gnu::always_inline]] void writeLines(std::string_view lines, std::string_view text,
+                                         std::span<const TextEdit> edits) {
+    if (edits.size() != 1) return writeApart(lines, text, edits);
+    const TextEdit& edit = edits.front();
+    const std::size_t size = text.size() + edit.inserted.size() - edit.removed;
+    if (!hasRoomFor(lines.size() + size)) return writeApart(lines, text, edits);
+    endLine(copyWithOneEdit(text, edit, buffer_.get() + used_, lines.size()));
+  }
   // Writes every buffered line out.
   void flush();
   // Writes the closing 0x1A (unless the form has none), flushes and closes. Closing a
@@ -212,6 +231,8 @@ class OutputFile {
     std::memcpy(at, lineEndPair_.data(), 2);
     used_ = static_cast<std::size_t>(at - buffer_.get()) + lineEndBytes_;
   }
+  // writeLines(lines, text, edits) when the two do not fit together: each on its own.
+  void writeApart(std::string_view lines, std::string_view text, std::span<const TextEdit> edits);
   // Lines that do not all fit in the buffer, each written out as writeLine would.
   void writeLinesOneByOne(std::string_view lines);
   // Writes the buffer out; returns 0 or the error code of the failed write.

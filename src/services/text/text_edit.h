@@ -33,6 +33,15 @@ struct TextEdit {
   return size;
 }
 
+// Copies an edit's inserted text to out.
+[[gnu::always_inline]] inline void copyInserted(char* out, std::string_view inserted) {
+  if (inserted.size() - 4 <= 4) {
+    copyEnds<4>(out, inserted.data(), inserted.size());  // a ward name, without the size tests
+  } else {
+    copyBytes(out, inserted.data(), inserted.size());
+  }
+}
+
 // Copies text with edits made to out, which holds editedSize(text, edits) bytes; returns
 // the end of what it wrote. Always inlined, as copyBytes is.
 [[gnu::always_inline]] inline char* copyEdited(std::string_view text,
@@ -40,15 +49,21 @@ struct TextEdit {
   std::size_t kept = 0;  // the offset of text up to which it is copied
   for (const TextEdit& edit : edits) {
     out = copyBytes(out, text.data() + kept, edit.offset - kept);
-    const std::size_t size = edit.inserted.size();
-    if (size - 4 <= 4) {
-      copyEnds<4>(out, edit.inserted.data(), size);  // a ward name, without the size tests
-      out += size;
-    } else {
-      out = copyBytes(out, edit.inserted.data(), size);
-    }
+    copyInserted(out, edit.inserted);
+    out += edit.inserted.size();
     kept = edit.offset + edit.removed;
   }
+  return copyBytes(out, text.data() + kept, text.size() - kept);
+}
+
+// copyEdited for a text with one edit, the common case, after the lead bytes that come
+// before text in memory, taken as they are: out holds lead + editedSize(text, {edit}).
+[[gnu::always_inline]] inline char* copyWithOneEdit(std::string_view text, const TextEdit& edit,
+                                                    char* out, std::size_t lead) {
+  out = copyBytes(out, text.data() - lead, lead + edit.offset);
+  copyInserted(out, edit.inserted);
+  out += edit.inserted.size();
+  const std::size_t kept = edit.offset + edit.removed;
   return copyBytes(out, text.data() + kept, text.size() - kept);
 }
 

@@ -224,7 +224,8 @@ TEST(OutputFile, WritesLinesAndOneClosingMark) {
 }
 
 // Two files of one form that take the same lines: `whole` each line with writeLine, `pieces`
-// as its text and the edits that make it, or in runs of plain lines given to writeLines.
+// as its text and the edits that make it, or in runs of plain lines given to writeLines,
+// alone or with the line after them.
 // After every call the two files must have the same size: a failed write then leaves the
 // same whole lines whichever way they came.
 class SameLines {
@@ -252,6 +253,27 @@ class SameLines {
       lines += text + end_;
     }
     pieces_.writeLines(lines);
+    check();
+  }
+  // A run, then a line with edits made, given to `pieces` together as a read buffer holds
+  // them, the run ending where the line begins; without edits, as a line to keep as it is.
+  void runThenLine(const std::vector<std::string>& texts, const std::string& text,
+                   const std::vector<TextEdit>& edits) {
+    std::string read;
+    for (const std::string& one : texts) {
+      whole_.writeLine(one);
+      read += one + end_;
+    }
+    whole_.writeLine(editedText(text, edits));
+    const std::size_t linesBytes = read.size();
+    read += text;
+    const std::string_view lines(read.data(), linesBytes);
+    const std::string_view line(read.data() + linesBytes, text.size());
+    if (edits.empty()) {
+      pieces_.writeLines(lines, line);
+    } else {
+      pieces_.writeLines(lines, line, edits);
+    }
     check();
   }
   // Closes both; their bytes, the same.
@@ -300,6 +322,18 @@ TEST(OutputFile, LinesGoOutAtTheSameLineWrittenOneByOneEditedOrAsARun) {
         files.edited(text, {offset, random() % (size - offset + 1) / 4, kWard});
       } else if (random() % 2 == 0 || size > 30'000) {
         files.line(text);
+      } else if (random() % 2 == 0) {
+        // None, one or two plain lines before a line with no edit, one or two.
+        std::vector<std::string> run(random() % 3);
+        for (std::string& one : run) one = text.substr(0, random() % (size + 1));
+        std::vector<TextEdit> edits;
+        for (std::size_t offset = 0, k = random() % 3; k > 0; --k) {
+          offset += random() % (size - offset + 1);
+          const std::size_t removed = random() % (size - offset + 1) / 4;
+          edits.push_back({offset, removed, kWard});
+          offset += removed;
+        }
+        files.runThenLine(run, text, edits);
       } else {
         std::vector<std::string> run(1 + random() % 8);
         for (std::string& one : run) one = text.substr(0, random() % (size + 1));
@@ -322,19 +356,23 @@ TEST(OutputFile, LinesAtTheBufferEndGoOutAtTheSameLine) {
     for (std::size_t room = 0; room <= 8; ++room) {
       SCOPED_TRACE(::testing::Message() << (lineEnd == LineEnd::kCr ? "CR LF" : "LF")
                                         << ", room " << room << " after the last line");
-      for (const int way : {0, 1, 2}) {
+      for (const int way : {0, 1, 2, 3, 4}) {
         SameLines files(folder, lineEnd);
         // The byte-order mark and a line that leave 100 bytes and `room` of the buffer; then
-        // 100 bytes as a line, an edited line or a run of two.
+        // 100 bytes as a line, an edited line, a run of two, or a run of one with a plain or
+        // an edited line after it.
         const std::size_t end = files.end().size();
         files.line(std::string(kBufferBytes - 3 - end - 100 - room, 'a'));
-        const std::string last(100 - (way == 2 ? 2 * end + 10 : end) - kWard.size() * (way == 1),
+        const bool edited = way == 1 || way == 4;
+        const std::string last(100 - (way >= 2 ? 2 * end + 10 : end) - kWard.size() * edited,
                                'b');
         if (way == 0) files.line(last);
         if (way == 1) files.edited(last, {50, 0, kWard});
         if (way == 2) files.run({std::string(10, 'c'), last});
+        if (way == 3) files.runThenLine({std::string(10, 'c')}, last, {});
+        if (way == 4) files.runThenLine({std::string(10, 'c')}, last, {{50, 0, kWard}});
         // Out before the last line only when the room left would not have held CR LF.
-        const std::size_t before = kBufferBytes - 100 + (way == 2 ? 10 + end : 0);
+        const std::size_t before = kBufferBytes - 100 + (way >= 2 ? 10 + end : 0);
         EXPECT_EQ(files.size(), lineEnd == LineEnd::kLf && room == 0 ? before : 0);
         files.line("d");
         EXPECT_TRUE(files.close().ends_with("d" + files.end() + "\x1A"));
