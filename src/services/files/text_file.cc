@@ -115,11 +115,7 @@ InputFile InputFile::openForInput(const FileName& name) {
   return InputFile(SystemFile::openToRead(name), name.bytes(), std::move(buffer));
 }
 
-std::uint32_t InputFile::permissions() const {
-  std::uint32_t bits = kNewFilePermissions;
-  if (const int code = file_.permissions(bits); code != 0) throw Failure::fatal(code, name_);
-  return bits;
-}
+std::uint32_t InputFile::permissions() const { return file_.permissions(); }
 
 InputFile InputFile::openSpelledForInput(std::string_view spelling, std::string_view reportName) {
   std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "services/failure.h"
 #include "services/os_error.h"
@@ -118,6 +119,26 @@ enum class Codeset {
   kOther,     // converted whole with iconv
 };
 
+// The terminal texts that iconv converted, for the few texts shown over and over (each
+// source's " 変換中", the lines after it): a look-up here costs a small part of a
+// conversion. The first kMost texts stay; later ones are converted each time they show.
+class ShownTexts {
+ public:
+  const std::string* find(std::string_view cp932) const {
+    for (const auto& [text, shown] : texts_) {
+      if (text == cp932) return &shown;
+    }
+    return nullptr;
+  }
+  void keep(std::string_view cp932, const std::string& shown) {
+    if (texts_.size() < kMost) texts_.emplace_back(cp932, shown);
+  }
+
+ private:
+  static constexpr std::size_t kMost = 32;
+  std::vector<std::pair<std::string, std::string>> texts_;
+};
+
 // The locale's codeset and the two directions, made once for the process at the first use.
 struct Codec {
   Codec()
@@ -129,6 +150,7 @@ struct Codec {
   Codeset codeset;
   Converter outward;
   Converter inward;
+  ShownTexts shown;
 };
 
 Codec& codec() {
@@ -190,13 +212,17 @@ std::string toTerminalText(std::string_view cp932) {
   Codec& c = codec();
   // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
   if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return std::string(cp932);
+  if (const std::string* shown = c.shown.find(cp932)) return *shown;
   if (c.outward.ready()) {
     std::optional<std::string> text =
         c.outward.convert(cp932, [](std::string& out, std::string_view) {
           out.push_back('?');
           return std::size_t{1};
         });
-    if (text) return std::move(*text);
+    if (text) {
+      c.shown.keep(cp932, *text);
+      return std::move(*text);
+    }
   }
   // Reports are shown even then: each character that is not ASCII shows as "?".
   std::string text;
