@@ -47,14 +47,7 @@ void ConversionRun::refuse(std::string_view sourceName) {
 
 void ConversionRun::showStart(std::string_view sourceName, const services::SourceForm& form) {
   if (const std::optional<std::string> notice = formNotice(form)) console_.printLine(*notice);
-  showConverting(sourceName);
-}
-
-void ConversionRun::showConverting(std::string_view sourceName) {
-  // The name apart from the words: the terminal converts words it has shown before at
-  // once, and a name is whole characters, so the two pieces show as the line would.
-  console_.print(sourceName);
-  console_.print(" 変換中");
+  console_.print(std::string(sourceName) + " 変換中");
 }
 
 bool ConversionRun::convert(const services::FileName& sourceFile, services::OutputFile& report,
@@ -76,7 +69,7 @@ bool ConversionRun::convert(const services::FileName& sourceFile, services::Outp
     if (restarted) {
       console_.printLine("");
       console_.printLine(restartNotice(form));
-      showConverting(sourceName);
+      console_.print(std::string(sourceName) + " 変換中");
     } else {
       showStart(sourceName, form);
     }
@@ -101,8 +94,7 @@ bool ConversionRun::convert(const services::FileName& sourceFile, services::Outp
   console_.printLine("");
   if (anyRejected) {
     console_.printLine("変換できなかった地名があります。");
-    console_.print(names.rejected.bytes());  // apart, as in showConverting
-    console_.printLine("を見てください。");
+    console_.printLine(names.rejected.bytes() + "を見てください。");
   }
   console_.flush();
   return true;

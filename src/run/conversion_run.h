@@ -39,8 +39,6 @@ class ConversionRun {
 
   [[gnu::noinline]] void refuse(std::string_view sourceName);
   [[gnu::noinline]] void showStart(std::string_view sourceName, const services::SourceForm& form);
-  // The source's name and " 変換中", ahead of its dots.
-  void showConverting(std::string_view sourceName);
   // Replaces the two outputs with new files of the source's form.
   [[nodiscard]] static RunOutputs openOutputs(const OutputNames& names,
                                               const services::SourceForm& form,

@@ -32,7 +32,9 @@ constexpr char kEndOfFileMark = 0x1A;
 constexpr std::string_view kCrLf = "\r\n";
 
 bool hasWildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
+  // One pass: find_first_of would search the set of two at each byte of the name.
+  return std::any_of(name.begin(), name.end(),
+                     [](char byte) { return byte == '*' || byte == '?'; });
 }
 
 // A name to open or remove: what no system accepts is error 55 before any system call.

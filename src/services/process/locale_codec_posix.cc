@@ -3,10 +3,11 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "services/failure.h"
 #include "services/os_error.h"
@@ -94,13 +95,20 @@ class Converter {
     }
     return out;
   }
-  // The conversion of in, none when a byte sequence cannot be converted; a failure of
-  // iconv itself is raised, naming the text it was converting.
-  std::optional<std::string> convertWhole(std::string_view in, std::string_view text) {
+  // The conversion of in, none when a byte sequence cannot be converted or iconv itself
+  // fails; failed says its errno then (0 otherwise).
+  std::optional<std::string> tryWhole(std::string_view in, int& failed) {
     failedErrno_ = 0;
     std::optional<std::string> out =
         convert(in, [](std::string&, std::string_view) { return std::size_t{0}; });
-    if (failedErrno_ != 0) throw Failure::fatal(errorCodeFor(failedErrno_), text);
+    failed = failedErrno_;
+    return out;
+  }
+  // As tryWhole; a failure of iconv itself is raised, naming the text it was converting.
+  std::optional<std::string> convertWhole(std::string_view in, std::string_view text) {
+    int failed = 0;
+    std::optional<std::string> out = tryWhole(in, failed);
+    if (failed != 0) throw Failure::fatal(errorCodeFor(failed), text);
     return out;
   }
 
@@ -119,25 +127,33 @@ enum class Codeset {
   kOther,     // converted whole with iconv
 };
 
-// The terminal texts that iconv converted, for the few texts shown over and over (each
-// source's " 変換中", the lines after it): a look-up here costs a small part of a
-// conversion. The first kMost texts stay; later ones are converted each time they show.
-class ShownTexts {
- public:
-  const std::string* find(std::string_view cp932) const {
-    for (const auto& [text, shown] : texts_) {
-      if (text == cp932) return &shown;
-    }
-    return nullptr;
-  }
-  void keep(std::string_view cp932, const std::string& shown) {
-    if (texts_.size() < kMost) texts_.emplace_back(cp932, shown);
-  }
+// The code points of the CP932 characters converted one at a time, each converted by
+// iconv once for the process: a name is spelled for the system at each call on it, and
+// shown, character by character. By code: 0 not converted yet, kNoCharacter none, else
+// the code point plus 1. Zero from the start (no page of it is touched before its use).
+constexpr std::uint32_t kNoCharacter = 0xFFFFFFFF;
+std::array<std::uint32_t, 0x10000> knownCodePoints{};
 
- private:
-  static constexpr std::size_t kMost = 32;
-  std::vector<std::pair<std::string, std::string>> texts_;
-};
+// The code point of code by outward, none when it has none. failed: iconv's errno when
+// iconv itself failed; nothing is kept then.
+std::optional<char32_t> rememberedUnicodeOf(Converter& outward, Cp932Code code, int& failed) {
+  failed = 0;
+  std::uint32_t& known = knownCodePoints[code];
+  if (known == 0) {
+    const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const std::string_view cp932 =
+        code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
+    const std::optional<std::string> utf8 = outward.tryWhole(cp932, failed);
+    if (failed != 0) return std::nullopt;
+    known = kNoCharacter;
+    if (utf8 && !utf8->empty()) {
+      const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
+      if (character && character->length == utf8->size()) known = character->codePoint + 1;
+    }
+  }
+  if (known == kNoCharacter) return std::nullopt;
+  return known - 1;
+}
 
 // The locale's codeset and the two directions, made once for the process at the first use.
 struct Codec {
@@ -150,7 +166,6 @@ struct Codec {
   Codeset codeset;
   Converter outward;
   Converter inward;
-  ShownTexts shown;
 };
 
 Codec& codec() {
@@ -176,14 +191,10 @@ class LocaleCharacters : public CharacterCodec {
     return code;
   }
   std::optional<char32_t> unicodeOf(Cp932Code code) override {
-    const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const std::string_view cp932 =
-        code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
-    const std::optional<std::string> utf8 = c_.outward.convertWhole(cp932, text_);
-    if (!utf8 || utf8->empty()) return std::nullopt;
-    const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
-    if (!character || character->length != utf8->size()) return std::nullopt;
-    return character->codePoint;
+    int failed = 0;
+    const std::optional<char32_t> codePoint = rememberedUnicodeOf(c_.outward, code, failed);
+    if (failed != 0) throw Failure::fatal(errorCodeFor(failed), text_);
+    return codePoint;
   }
 
  private:
@@ -206,23 +217,67 @@ TypedText fromOtherCodeset(Codec& c, std::string_view typed) {
   return {FileName(shown.value_or(std::string(kGetaMark))), false};
 }
 
+// cp932 in UTF-8 from the conversions of its characters one by one: none unless each
+// character converts by itself to one code point (iconv failing included). Each one
+// converting so, iconv reads the text whole at the same boundaries, into the same
+// characters.
+// REQUIRES: c.outward.ready().
+std::optional<std::string> utf8ByCharacters(Codec& c, std::string_view cp932) {
+  // No CP932 byte takes more than three bytes of UTF-8; written through a pointer, as a
+  // byte at a time through the string would cost more than the look-ups.
+  std::string utf8(cp932.size() * 3, '\0');
+  char* out = utf8.data();
+  for (std::size_t at = 0; at < cp932.size();) {
+    const auto first = static_cast<unsigned char>(cp932[at]);
+    if (first < 0x80) {
+      *out++ = static_cast<char>(first);
+      ++at;
+      continue;
+    }
+    const std::size_t length = characterLength(cp932, at);
+    auto code = static_cast<Cp932Code>(first);
+    if (length == 2) {
+      code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[at + 1]));
+    }
+    int failed = 0;
+    const std::optional<char32_t> codePoint = rememberedUnicodeOf(c.outward, code, failed);
+    if (!codePoint) return std::nullopt;
+    const char32_t u = *codePoint;
+    if (u < 0x80) {
+      *out++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (u >> 6));
+      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      *out++ = static_cast<char>(0xE0 | (u >> 12));
+      *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      return std::nullopt;  // beyond the three bytes kept for it: iconv says it whole
+    }
+    at += length;
+  }
+  utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+  return utf8;
+}
+
 }  // namespace
 
 std::string toTerminalText(std::string_view cp932) {
   Codec& c = codec();
   // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
   if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return std::string(cp932);
-  if (const std::string* shown = c.shown.find(cp932)) return *shown;
   if (c.outward.ready()) {
+    if (c.codeset == Codeset::kUtf8) {
+      if (std::optional<std::string> text = utf8ByCharacters(c, cp932)) return std::move(*text);
+    }
+    // Text with a byte that is no character, or in another codeset: iconv over it whole.
     std::optional<std::string> text =
         c.outward.convert(cp932, [](std::string& out, std::string_view) {
           out.push_back('?');
           return std::size_t{1};
         });
-    if (text) {
-      c.shown.keep(cp932, *text);
-      return std::move(*text);
-    }
+    if (text) return std::move(*text);
   }
   // Reports are shown even then: each character that is not ASCII shows as "?".
   std::string text;
