@@ -134,24 +134,31 @@ enum class Codeset {
 constexpr std::uint32_t kNoCharacter = 0xFFFFFFFF;
 std::array<std::uint32_t, 0x10000> knownCodePoints{};
 
+// Converts code by itself through outward and keeps what it gives (0 when iconv itself
+// failed, with its errno in failed; nothing is kept then). Apart from the look-up below,
+// which stays small where it is called.
+[[gnu::noinline]] std::uint32_t learnCodePoint(Converter& outward, Cp932Code code, int& failed) {
+  const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  const std::string_view cp932 =
+      code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
+  const std::optional<std::string> utf8 = outward.tryWhole(cp932, failed);
+  if (failed != 0) return 0;
+  std::uint32_t known = kNoCharacter;
+  if (utf8 && !utf8->empty()) {
+    const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
+    if (character && character->length == utf8->size()) known = character->codePoint + 1;
+  }
+  knownCodePoints[code] = known;
+  return known;
+}
+
 // The code point of code by outward, none when it has none. failed: iconv's errno when
-// iconv itself failed; nothing is kept then.
+// iconv itself failed.
 std::optional<char32_t> rememberedUnicodeOf(Converter& outward, Cp932Code code, int& failed) {
   failed = 0;
-  std::uint32_t& known = knownCodePoints[code];
-  if (known == 0) {
-    const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const std::string_view cp932 =
-        code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
-    const std::optional<std::string> utf8 = outward.tryWhole(cp932, failed);
-    if (failed != 0) return std::nullopt;
-    known = kNoCharacter;
-    if (utf8 && !utf8->empty()) {
-      const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
-      if (character && character->length == utf8->size()) known = character->codePoint + 1;
-    }
-  }
-  if (known == kNoCharacter) return std::nullopt;
+  std::uint32_t known = knownCodePoints[code];
+  if (known == 0) known = learnCodePoint(outward, code, failed);
+  if (known == 0 || known == kNoCharacter) return std::nullopt;
   return known - 1;
 }
 
@@ -217,20 +224,21 @@ TypedText fromOtherCodeset(Codec& c, std::string_view typed) {
   return {FileName(shown.value_or(std::string(kGetaMark))), false};
 }
 
-// cp932 in UTF-8 from the conversions of its characters one by one: none unless each
-// character converts by itself to one code point (iconv failing included). Each one
-// converting so, iconv reads the text whole at the same boundaries, into the same
-// characters.
+// Appends cp932 in UTF-8 from the conversions of its characters one by one; false, with
+// out as it was, unless each character converts by itself to one code point (iconv
+// failing included). Each one converting so, iconv reads the text whole at the same
+// boundaries, into the same characters.
 // REQUIRES: c.outward.ready().
-std::optional<std::string> utf8ByCharacters(Codec& c, std::string_view cp932) {
+bool appendUtf8ByCharacters(Codec& c, std::string_view cp932, std::string& out) {
   // No CP932 byte takes more than three bytes of UTF-8; written through a pointer, as a
   // byte at a time through the string would cost more than the look-ups.
-  std::string utf8(cp932.size() * 3, '\0');
-  char* out = utf8.data();
+  const std::size_t start = out.size();
+  out.resize(start + cp932.size() * 3);
+  char* next = out.data() + start;
   for (std::size_t at = 0; at < cp932.size();) {
     const auto first = static_cast<unsigned char>(cp932[at]);
     if (first < 0x80) {
-      *out++ = static_cast<char>(first);
+      *next++ = static_cast<char>(first);
       ++at;
       continue;
     }
@@ -241,51 +249,54 @@ std::optional<std::string> utf8ByCharacters(Codec& c, std::string_view cp932) {
     }
     int failed = 0;
     const std::optional<char32_t> codePoint = rememberedUnicodeOf(c.outward, code, failed);
-    if (!codePoint) return std::nullopt;
-    const char32_t u = *codePoint;
+    const char32_t u = codePoint.value_or(0x110000);
     if (u < 0x80) {
-      *out++ = static_cast<char>(u);
+      *next++ = static_cast<char>(u);
     } else if (u < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (u >> 6));
-      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+      *next++ = static_cast<char>(0xC0 | (u >> 6));
+      *next++ = static_cast<char>(0x80 | (u & 0x3F));
     } else if (u < 0x10000) {
-      *out++ = static_cast<char>(0xE0 | (u >> 12));
-      *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+      *next++ = static_cast<char>(0xE0 | (u >> 12));
+      *next++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *next++ = static_cast<char>(0x80 | (u & 0x3F));
     } else {
-      return std::nullopt;  // beyond the three bytes kept for it: iconv says it whole
+      // None, or beyond the three bytes kept for it: iconv reads the text whole.
+      out.resize(start);
+      return false;
     }
     at += length;
   }
-  utf8.resize(static_cast<std::size_t>(out - utf8.data()));
-  return utf8;
+  out.resize(static_cast<std::size_t>(next - out.data()));
+  return true;
 }
 
 }  // namespace
 
-std::string toTerminalText(std::string_view cp932) {
+void appendTerminalText(std::string& out, std::string_view cp932) {
   Codec& c = codec();
   // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
-  if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return std::string(cp932);
+  if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) {
+    out.append(cp932);
+    return;
+  }
   if (c.outward.ready()) {
-    if (c.codeset == Codeset::kUtf8) {
-      if (std::optional<std::string> text = utf8ByCharacters(c, cp932)) return std::move(*text);
-    }
+    if (c.codeset == Codeset::kUtf8 && appendUtf8ByCharacters(c, cp932, out)) return;
     // Text with a byte that is no character, or in another codeset: iconv over it whole.
-    std::optional<std::string> text =
-        c.outward.convert(cp932, [](std::string& out, std::string_view) {
-          out.push_back('?');
+    const std::optional<std::string> text =
+        c.outward.convert(cp932, [](std::string& converted, std::string_view) {
+          converted.push_back('?');
           return std::size_t{1};
         });
-    if (text) return std::move(*text);
+    if (text) {
+      out += *text;
+      return;
+    }
   }
   // Reports are shown even then: each character that is not ASCII shows as "?".
-  std::string text;
   for (std::size_t at = 0; at < cp932.size(); at += characterLength(cp932, at)) {
     const auto byte = static_cast<unsigned char>(cp932[at]);
-    text.push_back(byte < 0x80 ? static_cast<char>(byte) : '?');
+    out.push_back(byte < 0x80 ? static_cast<char>(byte) : '?');
   }
-  return text;
 }
 
 bool terminalShowsJapanese() {

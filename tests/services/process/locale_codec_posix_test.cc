@@ -89,7 +89,9 @@ TEST(ToTerminalText, CharacterByCharacterAgreesWithIconvOverTheWhole) {
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     for (std::size_t k = random() % 7; k > 0; --k) text += pieces[random() % pieces.size()];
-    EXPECT_EQ(toTerminalText(text), terminalTextByIconv(text)) << hex(text);
+    std::string shown = "x";  // what the terminal had before it
+    appendTerminalText(shown, text);
+    EXPECT_EQ(shown, "x" + terminalTextByIconv(text)) << hex(text);
   }
 }
 
