@@ -242,13 +242,9 @@ bool appendUtf8ByCharacters(Codec& c, std::string_view cp932, std::string& out) 
       ++at;
       continue;
     }
-    const std::size_t length = characterLength(cp932, at);
-    auto code = static_cast<Cp932Code>(first);
-    if (length == 2) {
-      code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[at + 1]));
-    }
     int failed = 0;
-    const std::optional<char32_t> codePoint = rememberedUnicodeOf(c.outward, code, failed);
+    const std::optional<char32_t> codePoint =
+        rememberedUnicodeOf(c.outward, cp932CodeAt(cp932, at), failed);
     const char32_t u = codePoint.value_or(0x110000);
     if (u < 0x80) {
       *next++ = static_cast<char>(u);
@@ -264,7 +260,7 @@ bool appendUtf8ByCharacters(Codec& c, std::string_view cp932, std::string& out) 
       out.resize(start);
       return false;
     }
-    at += length;
+    at += characterLength(cp932, at);
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
   return true;
