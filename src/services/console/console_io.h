@@ -22,7 +22,8 @@ enum class ConsoleStream { kOutput, kErrors };
 namespace kuwake::services::console_io {
 
 // Appends CP932 text to out in the form writeSome takes: the locale's codeset on POSIX;
-// CP932 itself on Windows, where a console window gets its UTF-16 at the write.
+// CP932 itself on Windows, where a console window gets its UTF-16 at the write. ASCII
+// stays as it is in both.
 void appendConsoleText(std::string& out, std::string_view cp932);
 
 enum class WriteResult {

@@ -18,13 +18,6 @@
 namespace kuwake::services {
 namespace {
 
-bool isAscii(std::string_view text) {
-  for (const char byte : text) {
-    if (static_cast<unsigned char>(byte) >= 0x80) return false;
-  }
-  return true;
-}
-
 bool isShiftJisFamily(std::string_view codeset) {
   for (std::string_view name : {"SJIS", "SHIFT_JIS", "SHIFT-JIS", "CP932", "WINDOWS-31J", "MS932",
                                 "IBM-943", "IBM943"}) {
@@ -269,9 +262,14 @@ bool appendUtf8ByCharacters(Codec& c, std::string_view cp932, std::string& out) 
 }  // namespace
 
 void appendTerminalText(std::string& out, std::string_view cp932) {
+  // Plain ASCII is the same in CP932 and in every terminal codeset this program meets:
+  // the progress dots go by no look at the codec.
+  if (isAscii(cp932)) {
+    out.append(cp932);
+    return;
+  }
   Codec& c = codec();
-  // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
-  if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) {
+  if (c.codeset == Codeset::kShiftJis) {
     out.append(cp932);
     return;
   }
