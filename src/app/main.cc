@@ -19,6 +19,7 @@
 #include "services/files/path_parts.h"
 #include "services/failure.h"
 #include "services/process/command_arguments.h"
+#include "services/process/freed_memory.h"
 #include "services/process/locale_codec.h"
 #include "services/process/signals.h"
 #include "services/process/standard_streams.h"
@@ -80,6 +81,7 @@ ExitStatus withLateSignal(ExitStatus status) {
 int main(int argc, char* argv[]) {
   // Before anything opens a file: a closed descriptor 1 must not become the report.
   kuwake::services::openClosedStandardStreams();
+  kuwake::services::keepFreedMemoryForReuse();
   std::setlocale(LC_ALL, "");
   kuwake::services::Console console;
   kuwake::services::Console errors(kuwake::services::ConsoleStream::kErrors);

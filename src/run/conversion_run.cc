@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "run/form_notice.h"
 #include "run/output_names.h"
@@ -32,6 +33,16 @@ void writeReportBlock(services::OutputFile& report, std::string_view sourceName,
                    services::formatNumber(static_cast<double>(counters.notConverted)));
   // Out at once: a later failure or a kill keeps the blocks finished before it.
   report.flush();
+}
+
+// A new output at name, in place of whatever stands there. Made at once where the name is
+// free, as it is for a source converted the first time: the look for something to remove
+// comes only when the name is taken.
+services::OutputFile replacedOutput(const services::FileName& name,
+                                    const services::OutputForm& form) {
+  std::optional<services::OutputFile> file = services::OutputFile::openForOutputIfFree(name, form);
+  if (file) return std::move(*file);
+  return services::OutputFile::replace(name, form);
 }
 
 }  // namespace
@@ -114,9 +125,9 @@ ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
       form.byteOrderMark ? services::kUtf8ByteOrderMark : std::string_view(), form.lineEnd,
       form.isClassic() || source.endsWithMark(), source.permissions() | kOwnerWrite};
   step.moveTo(Location::kPrepareConvertedFile);
-  services::OutputFile converted = services::OutputFile::replace(names.converted, outputForm);
+  services::OutputFile converted = replacedOutput(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);
-  services::OutputFile rejected = services::OutputFile::replace(names.rejected, outputForm);
+  services::OutputFile rejected = replacedOutput(names.rejected, outputForm);
   return {std::move(converted), std::move(rejected)};
 }
 

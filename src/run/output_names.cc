@@ -12,13 +12,7 @@ OutputNames outputNamesFor(const services::FileName& sourceName) {
   const std::size_t nameStart = services::fileNameOffset(bytes, services::systemPathRules());
   const std::size_t dot = services::findOffset(bytes, ".", nameStart);
   const std::size_t baseLength = dot == services::kNotFound ? bytes.size() : dot;
-  const auto named = [&](std::string_view mark) {
-    services::FileName name = sourceName.part(0, baseLength);
-    name.append(mark);
-    name.appendName(sourceName.part(baseLength));
-    return name;
-  };
-  return {named("_NEW"), named("_x")};
+  return {sourceName.withInserted(baseLength, "_NEW"), sourceName.withInserted(baseLength, "_x")};
 }
 
 }  // namespace kuwake::run

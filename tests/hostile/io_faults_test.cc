@@ -268,8 +268,8 @@ TEST(IoFaults, TheShimCoversEveryFileCallTheProgramImports) {
   const std::set<std::string> noFileCalls = {
       "_ITM_deregisterTMCloneTable", "_ITM_registerTMCloneTable", "_Unwind_Resume",
       "__errno_location", "__gmon_start__", "__gxx_personality_v0", "__libc_start_main",
-      "__popcountdi2", "atoi", "clock_gettime", "floor", "iconv_close", "localtime_r", "memchr",
-      "memcmp", "memcpy", "memmove", "memset", "nl_langinfo", "setlocale", "sigaction",
+      "__popcountdi2", "atoi", "clock_gettime", "floor", "iconv_close", "localtime_r", "mallopt",
+      "memchr", "memcmp", "memcpy", "memmove", "memset", "nl_langinfo", "setlocale", "sigaction",
       "sigaddset", "sigemptyset", "signal", "sigprocmask", "snprintf", "strlen", "time",
       "abort", "__stack_chk_fail"};
   const std::string preload = KUWAKE_FAULT_PRELOAD;

@@ -37,7 +37,14 @@ void Console::writeOnTheWayOut() noexcept {
   if (!cut_ && (!ending || *ending == Ending::kInterrupted)) (void)writePending();
 }
 
-void Console::print(std::string_view text) { pending_ += console_io::consoleText(text); }
+void Console::print(std::string_view text) {
+  // ASCII (each progress dot) is written as it is in every console form.
+  if (isAscii(text)) {
+    pending_ += text;
+  } else {
+    console_io::appendConsoleText(pending_, text);
+  }
+}
 
 void Console::printShown(std::string_view shown) { pending_ += shown; }
 

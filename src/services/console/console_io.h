@@ -21,9 +21,10 @@ enum class ConsoleStream { kOutput, kErrors };
 
 namespace kuwake::services::console_io {
 
-// CP932 text in the form writeSome takes: the locale's codeset on POSIX; CP932 itself on
-// Windows, where a console window gets its UTF-16 at the write.
-[[nodiscard]] std::string consoleText(std::string_view cp932);
+// Appends CP932 text to out in the form writeSome takes: the locale's codeset on POSIX;
+// CP932 itself on Windows, where a console window gets its UTF-16 at the write. ASCII
+// stays as it is in both.
+void appendConsoleText(std::string& out, std::string_view cp932);
 
 enum class WriteResult {
   kWrote,        // wrote says how many bytes went out

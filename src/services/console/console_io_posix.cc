@@ -20,7 +20,9 @@ int descriptorOf(ConsoleStream stream) { return stream == ConsoleStream::kErrors
 
 }  // namespace
 
-std::string consoleText(std::string_view cp932) { return toTerminalText(cp932); }
+void appendConsoleText(std::string& out, std::string_view cp932) {
+  appendTerminalText(out, cp932);
+}
 
 WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t& wrote) noexcept {
   wrote = 0;

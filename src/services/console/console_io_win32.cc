@@ -199,7 +199,7 @@ bool readConsoleWindowKey(HANDLE input, unsigned seen) {
 
 }  // namespace
 
-std::string consoleText(std::string_view cp932) { return std::string(cp932); }
+void appendConsoleText(std::string& out, std::string_view cp932) { out.append(cp932); }
 
 WriteResult writeSome(ConsoleStream stream, std::string_view bytes, std::size_t& wrote) noexcept {
   wrote = 0;

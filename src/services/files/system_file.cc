@@ -13,12 +13,13 @@ SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions
 }
 
 SystemFile::SystemFile(SystemFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kClosed)) {}
+    : handle_(std::exchange(other.handle_, kClosed)), permissions_(other.permissions_) {}
 
 SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
   if (this != &other) {
     (void)close();
     handle_ = std::exchange(other.handle_, kClosed);
+    permissions_ = other.permissions_;
   }
   return *this;
 }

@@ -50,8 +50,9 @@ class SystemFile {
   [[nodiscard]] int readAt(std::uint64_t offset, char* bytes, std::size_t size, std::size_t& got);
   // The file's length in bytes.
   [[nodiscard]] int size(std::uint64_t& bytes) const;
-  // The file's permission bits as createNew takes them (kNewFilePermissions on Windows).
-  [[nodiscard]] int permissions(std::uint32_t& bits) const;
+  // An input's permission bits as createNew takes them, as they were when it was opened
+  // (kNewFilePermissions on Windows, and for a file opened for writing).
+  [[nodiscard]] std::uint32_t permissions() const { return permissions_; }
   // Writes up to size bytes; wrote says how many reached the file, also on a failure.
   [[nodiscard]] int write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept;
   // Cuts the file back to its first length bytes and writes closing after them: the end of
@@ -70,6 +71,7 @@ class SystemFile {
   [[nodiscard]] static SystemFile openedInput(Handle handle, std::string_view reportName);
 
   Handle handle_ = kClosed;
+  std::uint32_t permissions_ = kNewFilePermissions;
 };
 
 // Removes whatever stands at name so that a new file can be made there: a missing name is

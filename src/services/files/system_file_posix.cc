@@ -118,6 +118,8 @@ SystemFile SystemFile::openedInput(Handle handle, std::string_view reportName) {
     throw Failure::fatal(errorCodeFor(errno), reportName);
   }
   noteInputOpened(handle, identityOf(status));
+  // Taken with the identity: the outputs copy them, and need no further look.
+  file.permissions_ = static_cast<std::uint32_t>(status.st_mode & 0777);
   return file;
 }
 
@@ -195,15 +197,6 @@ int SystemFile::size(std::uint64_t& bytes) const {
   return 0;
 }
 
-int SystemFile::permissions(std::uint32_t& bits) const {
-  struct stat status {};
-  if (retryOnSignal([&] { return ::fstat(static_cast<int>(handle_), &status); }) != 0) {
-    return errorCodeFor(errno);
-  }
-  bits = static_cast<std::uint32_t>(status.st_mode & 0777);
-  return 0;
-}
-
 void SystemFile::cutBack(std::size_t length, std::string_view closing) noexcept {
   const int fd = static_cast<int>(handle_);
   if (::ftruncate(fd, static_cast<off_t>(length)) != 0 || closing.empty()) return;
@@ -226,7 +219,11 @@ void removeFileName(const FileName& name) {
   int lock = -1;
   if (retryOnSignal([&] { return ::lstat(systemName.c_str(), &status); }) != 0) {
     if (errno != ENOENT) failWithErrno(name);
-  } else if (S_ISREG(status.st_mode)) {
+    // Nothing to remove. What comes to stand there before the new file is made, unchecked
+    // here, stops its exclusive creation (64) instead of being removed.
+    return;
+  }
+  if (S_ISREG(status.st_mode)) {
     if (isOpenInput(identityOf(status))) throw Failure::fatal(error::kAccessDenied, name.bytes());
     // A file its owner protected stays as it is, though its folder would let it go.
     if (retryOnSignal([&] { return ::access(systemName.c_str(), W_OK); }) != 0) {

@@ -209,11 +209,6 @@ int SystemFile::size(std::uint64_t& bytes) const {
   return 0;
 }
 
-int SystemFile::permissions(std::uint32_t& bits) const {
-  bits = kNewFilePermissions;
-  return 0;
-}
-
 void SystemFile::cutBack(std::size_t length, std::string_view closing) noexcept {
   const HANDLE handle = handleOf(handle_);
   LARGE_INTEGER end{};

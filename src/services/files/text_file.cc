@@ -23,7 +23,9 @@ constexpr char kEndOfFileMark = 0x1A;
 constexpr std::string_view kCrLf = "\r\n";
 
 bool hasWildcard(std::string_view name) {
-  return name.find_first_of("*?") != std::string_view::npos;
+  // One pass: find_first_of would search the set of two at each byte of the name.
+  return std::any_of(name.begin(), name.end(),
+                     [](char byte) { return byte == '*' || byte == '?'; });
 }
 
 // A name to open or remove: what no system accepts is error 55 before any system call.
@@ -84,11 +86,7 @@ InputFile InputFile::openForInput(const FileName& name) {
   return InputFile(SystemFile::openToRead(name), name.bytes(), std::move(buffer));
 }
 
-std::uint32_t InputFile::permissions() const {
-  std::uint32_t bits = kNewFilePermissions;
-  if (const int code = file_.permissions(bits); code != 0) throw Failure::fatal(code, name_);
-  return bits;
-}
+std::uint32_t InputFile::permissions() const { return file_.permissions(); }
 
 InputFile InputFile::openSpelledForInput(std::string_view spelling, std::string_view reportName) {
   std::unique_ptr<char[]> buffer(new char[kReadBufferBytes + kReadBufferPadding]());

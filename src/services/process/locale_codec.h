@@ -13,8 +13,9 @@
 
 namespace kuwake::services {
 
-// CP932 text for the terminal; bytes that cannot be converted show as "?". Never fails.
-[[nodiscard]] std::string toTerminalText(std::string_view cp932);
+// Appends CP932 text for the terminal to out; bytes that cannot be converted show as "?".
+// Never fails.
+void appendTerminalText(std::string& out, std::string_view cp932);
 // Whether the terminal shows the program's Japanese: false when the conversion to its
 // codeset cannot be set up (a missing iconv module, no memory), so that what the program
 // says must be said in ASCII to be read.

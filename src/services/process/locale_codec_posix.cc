@@ -3,7 +3,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -15,13 +17,6 @@
 
 namespace kuwake::services {
 namespace {
-
-bool isAscii(std::string_view text) {
-  for (const char byte : text) {
-    if (static_cast<unsigned char>(byte) >= 0x80) return false;
-  }
-  return true;
-}
 
 bool isShiftJisFamily(std::string_view codeset) {
   for (std::string_view name : {"SJIS", "SHIFT_JIS", "SHIFT-JIS", "CP932", "WINDOWS-31J", "MS932",
@@ -93,13 +88,20 @@ class Converter {
     }
     return out;
   }
-  // The conversion of in, none when a byte sequence cannot be converted; a failure of
-  // iconv itself is raised, naming the text it was converting.
-  std::optional<std::string> convertWhole(std::string_view in, std::string_view text) {
+  // The conversion of in, none when a byte sequence cannot be converted or iconv itself
+  // fails; failed says its errno then (0 otherwise).
+  std::optional<std::string> tryWhole(std::string_view in, int& failed) {
     failedErrno_ = 0;
     std::optional<std::string> out =
         convert(in, [](std::string&, std::string_view) { return std::size_t{0}; });
-    if (failedErrno_ != 0) throw Failure::fatal(errorCodeFor(failedErrno_), text);
+    failed = failedErrno_;
+    return out;
+  }
+  // As tryWhole; a failure of iconv itself is raised, naming the text it was converting.
+  std::optional<std::string> convertWhole(std::string_view in, std::string_view text) {
+    int failed = 0;
+    std::optional<std::string> out = tryWhole(in, failed);
+    if (failed != 0) throw Failure::fatal(errorCodeFor(failed), text);
     return out;
   }
 
@@ -117,6 +119,41 @@ enum class Codeset {
   kUtf8,      // character by character (utf8_name.h), keeping each character's form
   kOther,     // converted whole with iconv
 };
+
+// The code points of the CP932 characters converted one at a time, each converted by
+// iconv once for the process: a name is spelled for the system at each call on it, and
+// shown, character by character. By code: 0 not converted yet, kNoCharacter none, else
+// the code point plus 1. Zero from the start (no page of it is touched before its use).
+constexpr std::uint32_t kNoCharacter = 0xFFFFFFFF;
+std::array<std::uint32_t, 0x10000> knownCodePoints{};
+
+// Converts code by itself through outward and keeps what it gives (0 when iconv itself
+// failed, with its errno in failed; nothing is kept then). Apart from the look-up below,
+// which stays small where it is called.
+[[gnu::noinline]] std::uint32_t learnCodePoint(Converter& outward, Cp932Code code, int& failed) {
+  const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  const std::string_view cp932 =
+      code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
+  const std::optional<std::string> utf8 = outward.tryWhole(cp932, failed);
+  if (failed != 0) return 0;
+  std::uint32_t known = kNoCharacter;
+  if (utf8 && !utf8->empty()) {
+    const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
+    if (character && character->length == utf8->size()) known = character->codePoint + 1;
+  }
+  knownCodePoints[code] = known;
+  return known;
+}
+
+// The code point of code by outward, none when it has none. failed: iconv's errno when
+// iconv itself failed.
+std::optional<char32_t> rememberedUnicodeOf(Converter& outward, Cp932Code code, int& failed) {
+  failed = 0;
+  std::uint32_t known = knownCodePoints[code];
+  if (known == 0) known = learnCodePoint(outward, code, failed);
+  if (known == 0 || known == kNoCharacter) return std::nullopt;
+  return known - 1;
+}
 
 // The locale's codeset and the two directions, made once for the process at the first use.
 struct Codec {
@@ -154,14 +191,10 @@ class LocaleCharacters : public CharacterCodec {
     return code;
   }
   std::optional<char32_t> unicodeOf(Cp932Code code) override {
-    const char pair[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    const std::string_view cp932 =
-        code > 0xFF ? std::string_view(pair, 2) : std::string_view(pair + 1, 1);
-    const std::optional<std::string> utf8 = c_.outward.convertWhole(cp932, text_);
-    if (!utf8 || utf8->empty()) return std::nullopt;
-    const std::optional<Utf8Character> character = utf8CharacterAt(*utf8, 0);
-    if (!character || character->length != utf8->size()) return std::nullopt;
-    return character->codePoint;
+    int failed = 0;
+    const std::optional<char32_t> codePoint = rememberedUnicodeOf(c_.outward, code, failed);
+    if (failed != 0) throw Failure::fatal(errorCodeFor(failed), text_);
+    return codePoint;
   }
 
  private:
@@ -184,27 +217,80 @@ TypedText fromOtherCodeset(Codec& c, std::string_view typed) {
   return {FileName(shown.value_or(std::string(kGetaMark))), false};
 }
 
+// Appends cp932 in UTF-8 from the conversions of its characters one by one; false, with
+// out as it was, unless each character converts by itself to one code point (iconv
+// failing included). Each one converting so, iconv reads the text whole at the same
+// boundaries, into the same characters.
+// REQUIRES: c.outward.ready().
+bool appendUtf8ByCharacters(Codec& c, std::string_view cp932, std::string& out) {
+  // No CP932 byte takes more than three bytes of UTF-8; written through a pointer, as a
+  // byte at a time through the string would cost more than the look-ups.
+  const std::size_t start = out.size();
+  out.resize(start + cp932.size() * 3);
+  char* next = out.data() + start;
+  for (std::size_t at = 0; at < cp932.size();) {
+    const auto first = static_cast<unsigned char>(cp932[at]);
+    if (first < 0x80) {
+      *next++ = static_cast<char>(first);
+      ++at;
+      continue;
+    }
+    int failed = 0;
+    const std::optional<char32_t> codePoint =
+        rememberedUnicodeOf(c.outward, cp932CodeAt(cp932, at), failed);
+    const char32_t u = codePoint.value_or(0x110000);
+    if (u < 0x80) {
+      *next++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *next++ = static_cast<char>(0xC0 | (u >> 6));
+      *next++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      *next++ = static_cast<char>(0xE0 | (u >> 12));
+      *next++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *next++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      // None, or beyond the three bytes kept for it: iconv reads the text whole.
+      out.resize(start);
+      return false;
+    }
+    at += characterLength(cp932, at);
+  }
+  out.resize(static_cast<std::size_t>(next - out.data()));
+  return true;
+}
+
 }  // namespace
 
-std::string toTerminalText(std::string_view cp932) {
+void appendTerminalText(std::string& out, std::string_view cp932) {
+  // Plain ASCII is the same in CP932 and in every terminal codeset this program meets:
+  // the progress dots go by no look at the codec.
+  if (isAscii(cp932)) {
+    out.append(cp932);
+    return;
+  }
   Codec& c = codec();
-  // Plain ASCII is the same in CP932 and in every terminal codeset this program meets.
-  if (c.codeset == Codeset::kShiftJis || isAscii(cp932)) return std::string(cp932);
+  if (c.codeset == Codeset::kShiftJis) {
+    out.append(cp932);
+    return;
+  }
   if (c.outward.ready()) {
-    std::optional<std::string> text =
-        c.outward.convert(cp932, [](std::string& out, std::string_view) {
-          out.push_back('?');
+    if (c.codeset == Codeset::kUtf8 && appendUtf8ByCharacters(c, cp932, out)) return;
+    // Text with a byte that is no character, or in another codeset: iconv over it whole.
+    const std::optional<std::string> text =
+        c.outward.convert(cp932, [](std::string& converted, std::string_view) {
+          converted.push_back('?');
           return std::size_t{1};
         });
-    if (text) return std::move(*text);
+    if (text) {
+      out += *text;
+      return;
+    }
   }
   // Reports are shown even then: each character that is not ASCII shows as "?".
-  std::string text;
   for (std::size_t at = 0; at < cp932.size(); at += characterLength(cp932, at)) {
     const auto byte = static_cast<unsigned char>(cp932[at]);
-    text.push_back(byte < 0x80 ? static_cast<char>(byte) : '?');
+    out.push_back(byte < 0x80 ? static_cast<char>(byte) : '?');
   }
-  return text;
 }
 
 bool terminalShowsJapanese() {

@@ -43,4 +43,12 @@ void overwriteBytes(std::string& text, std::size_t offset, std::size_t count,
   return isLeadByte(static_cast<unsigned char>(text[offset])) && offset + 1 < text.size() ? 2 : 1;
 }
 
+// Whether every byte is ASCII (below 0x80): text that is the same in every codeset here.
+[[nodiscard]] constexpr bool isAscii(std::string_view text) {
+  for (const char byte : text) {
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace kuwake::services

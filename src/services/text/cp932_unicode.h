@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/text/byte_text.h"
+
 namespace kuwake::services {
 
 // The UTF-8 form of CP932 text, or none when a byte or pair in it is not CP932. Fails (7
@@ -18,6 +20,13 @@ namespace kuwake::services {
 // A CP932 character as a number: a one-byte character is its byte, a two-byte character
 // its lead byte times 256 plus its trail byte.
 using Cp932Code = std::uint16_t;
+
+// The character that begins at offset (characterLength bytes) as a number.
+[[nodiscard]] constexpr Cp932Code cp932CodeAt(std::string_view text, std::size_t offset) {
+  const auto first = static_cast<unsigned char>(text[offset]);
+  if (characterLength(text, offset) == 1) return first;
+  return static_cast<Cp932Code>(first << 8 | static_cast<unsigned char>(text[offset + 1]));
+}
 
 class Cp932Unicode {
  public:

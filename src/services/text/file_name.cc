@@ -35,6 +35,17 @@ void FileName::appendName(const FileName& name) {
   secondForms_ += name.secondForms_;
 }
 
+FileName FileName::withInserted(std::size_t offset, std::string_view cp932) const {
+  FileName name;
+  name.bytes_.reserve(bytes_.size() + cp932.size());
+  name.bytes_.append(bytes_, 0, offset).append(cp932).append(bytes_, offset);
+  name.secondForms_.reserve(bytes_.size() + cp932.size());
+  name.secondForms_.append(secondForms_, 0, offset)
+      .append(cp932.size(), '\0')
+      .append(secondForms_, offset);
+  return name;
+}
+
 FileName FileName::part(std::size_t offset, std::size_t count) const {
   FileName part;
   part.bytes_ = bytes_.substr(offset, count);

@@ -28,6 +28,8 @@ class FileName {
   // Appends CP932 text; secondForm: it is one two-form character, in its second form.
   void append(std::string_view cp932, bool secondForm = false);
   void appendName(const FileName& name);
+  // The name with cp932, which says no form, put in at offset.
+  [[nodiscard]] FileName withInserted(std::size_t offset, std::string_view cp932) const;
   // count bytes from offset (fewer at the end), with their forms.
   [[nodiscard]] FileName part(std::size_t offset, std::size_t count = std::string::npos) const;
 

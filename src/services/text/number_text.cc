@@ -66,6 +66,14 @@ Digits significantDigits(double magnitude) {
 }  // namespace
 
 std::string formatNumber(double value) {
+  // A whole number below a million, as nearly every count is, is its digits between the
+  // blanks: the rules below give just that, at many times the cost.
+  if (value >= 0 && value < 1e6 && value == std::floor(value)) {
+    char text[8] = {' '};
+    char* end = std::to_chars(text + 1, text + 7, static_cast<std::uint32_t>(value)).ptr;
+    *end++ = ' ';
+    return std::string(text, end);
+  }
   std::string out(1, std::signbit(value) && value != 0 ? '-' : ' ');
   if (value == 0) return out + "0 ";
   const auto [digits, e] = significantDigits(std::fabs(value));

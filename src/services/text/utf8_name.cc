@@ -79,12 +79,7 @@ std::optional<std::string> utf8Of(const FileName& name, CharacterCodec& codec) {
       ++at;
       continue;
     }
-    const std::size_t length = characterLength(cp932, at);
-    auto code = static_cast<Cp932Code>(first);
-    if (length == 2) {
-      code = static_cast<Cp932Code>(code << 8 | static_cast<unsigned char>(cp932[at + 1]));
-    }
-    std::optional<char32_t> codePoint = codec.unicodeOf(code);
+    std::optional<char32_t> codePoint = codec.unicodeOf(cp932CodeAt(cp932, at));
     if (!codePoint) return std::nullopt;
     if (name.inSecondForm(at)) {
       if (const std::optional<TwoFormCharacter> twoForms = nameTwoFormOf(*codePoint)) {
@@ -92,7 +87,7 @@ std::optional<std::string> utf8Of(const FileName& name, CharacterCodec& codec) {
       }
     }
     appendUtf8(utf8, *codePoint);
-    at += length;
+    at += characterLength(cp932, at);
   }
   return utf8;
 }

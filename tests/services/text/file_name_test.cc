@@ -71,6 +71,7 @@ TEST(FileName, OtherSpellingsSwitchOneCharacterThenMore) {
   EXPECT_TRUE(joined.inSecondForm(1));
   EXPECT_FALSE(joined.inSecondForm(8));
   EXPECT_EQ(otherSpellings(joined).size(), 3u);
+  EXPECT_EQ(name.withInserted(3, "_NEW"), joined);  // in one step, with the same forms
   EXPECT_EQ(typedFromUtf8("x〜y－z.csv").text, name);
 }
 

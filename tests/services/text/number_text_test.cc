@@ -61,6 +61,13 @@ TEST(FormatNumber, WholeNumbersAgreeWithTheExactExpansion) {
     const double nudged = std::nextafter(value, value + 1);
     EXPECT_EQ(formatNumber(value), formatNumber(nudged)) << whole;
   }
+  // Below a million the digits come straight from the integer: every such number of one
+  // to four digits, and the last thousand before the exponent form.
+  for (std::uint64_t whole = 1; whole < 1000000;
+       whole += whole < 10000 || whole >= 999000 ? 1 : 997) {
+    const double value = static_cast<double>(whole);
+    EXPECT_EQ(formatNumber(value), formatNumber(std::nextafter(value, value + 1))) << whole;
+  }
 }
 
 }  // namespace
