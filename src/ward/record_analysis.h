@@ -46,6 +46,11 @@ class RecordAnalysis {
                                     std::vector<services::TextEdit>& edits) const;
 
  private:
+  // analyse for the text after the 堺市 that ends at afterOffset, when that text may begin
+  // with a separator, a ward, 美原町 or a split town, or is shorter than two bytes.
+  [[nodiscard]] std::size_t analyseSpecial(std::string_view record, std::size_t afterOffset,
+                                           std::vector<services::TextEdit>& edits) const;
+
   WardTables tables_;
   // The first two bytes of every text after 堺市 that may begin with a separator, name a
   // ward, begin 美原町 or a town with split-town rows: any other text of two bytes or more
