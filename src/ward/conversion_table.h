@@ -103,12 +103,12 @@ class ConversionTable {
     if (length >= kKeyBytes) {
       key.head = load<std::uint64_t>(at);
       key.tail = load<std::uint64_t>(at + 8);
-    } else if (length >= 8) {
+    } else if (length > 8) {
       key.head = load<std::uint64_t>(at);
       key.tail = load<std::uint64_t>(at + length - 8) >> (8 * (kKeyBytes - length));
     } else if (length >= 4) {
       key.head = load<std::uint32_t>(at) |
-                 std::uint64_t{load<std::uint32_t>(at + length - 4) >> (8 * (8 - length))} << 32;
+                 std::uint64_t{load<std::uint32_t>(at + length - 4)} >> (8 * (8 - length)) << 32;
     } else {
       for (std::size_t k = 0; k < length; ++k) {
         key.head |= std::uint64_t{static_cast<unsigned char>(at[k])} << (8 * k);
