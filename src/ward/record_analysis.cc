@@ -18,18 +18,6 @@ RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules&
 // 美原区 begins as 美原町 does, so the ward names' pairs hold 美原町's.
 static_assert(kWardTextPairs.holdsFirstPairOf(kMiharaTown));
 
-bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
-                                   std::vector<services::TextEdit>& edits) const {
-  edits.clear();
-  // The search from resumeOffset on finds what the record as read holds there: a change
-  // lies before the offset its analysis resumes from.
-  std::size_t resumeOffset = 0;
-  for (const std::size_t cityOffset : cities) {
-    if (cityOffset >= resumeOffset) resumeOffset = analyse(record, cityOffset, edits);
-  }
-  return !edits.empty();
-}
-
 bool RecordAnalysis::convertRecord(std::string& record) const {
   std::vector<services::TextEdit> edits;
   std::vector<std::size_t> cities;

@@ -58,4 +58,18 @@ class RecordAnalysis {
   BytePairSet specialPairs_;
 };
 
+// Defined here, so that the record loop takes in the loop over the cities, and calls only
+// the analysis of each.
+inline bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
+                                   std::vector<services::TextEdit>& edits) const {
+  edits.clear();
+  // The search from resumeOffset on finds what the record as read holds there: a change
+  // lies before the offset its analysis resumes from.
+  std::size_t resumeOffset = 0;
+  for (const std::size_t cityOffset : cities) {
+    if (cityOffset >= resumeOffset) resumeOffset = analyse(record, cityOffset, edits);
+  }
+  return !edits.empty();
+}
+
 }  // namespace kuwake::ward
