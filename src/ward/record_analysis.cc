@@ -33,9 +33,15 @@ std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOff
   const std::string_view remainder(record.data() + afterOffset, record.size() - afterOffset);
   // Nearly every 堺市 is followed straight by a town that only the table can decide.
   if (remainder.size() < 2 || specialPairs_.holdsFirstPairOf(remainder)) {
-    return analyseSpecial(record, afterOffset, edits);
+    return analyseInFull(record, afterOffset, edits);
   }
   const std::string_view townName = cutTownName(remainder);
+  // A town longer than the table's key takes a full compare, and a full edits vector a
+  // larger one: both go the whole way, so that this path makes no call and needs no
+  // register saved.
+  if (townName.size() > ConversionTable::kKeyBytes || edits.size() == edits.capacity()) {
+    return analyseInFull(record, afterOffset, edits);
+  }
   // The ward looked up by its number, not made an optional name: this is the path of
   // nearly every record that names 堺市.
   const std::size_t wardNumber =
@@ -47,7 +53,7 @@ std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOff
 
 // Flattened: a call to any of its steps would cost as much as the step; kept out of the
 // common path above, whose few registers it would otherwise make it save.
-[[gnu::flatten, gnu::noinline]] std::size_t RecordAnalysis::analyseSpecial(
+[[gnu::flatten, gnu::noinline]] std::size_t RecordAnalysis::analyseInFull(
     std::string_view record, std::size_t afterOffset,
     std::vector<services::TextEdit>& edits) const {
   const std::size_t cityOffset = afterOffset - kCity.size();

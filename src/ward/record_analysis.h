@@ -46,9 +46,10 @@ class RecordAnalysis {
                                     std::vector<services::TextEdit>& edits) const;
 
  private:
-  // analyse for the text after the 堺市 that ends at afterOffset, when that text may begin
-  // with a separator, a ward, 美原町 or a split town, or is shorter than two bytes.
-  [[nodiscard]] std::size_t analyseSpecial(std::string_view record, std::size_t afterOffset,
+  // analyse, every rule taken in turn, for the 堺市 that ends at afterOffset: for a text
+  // after it that may begin with a separator, a ward, 美原町 or a split town, or is
+  // shorter than two bytes, and for whatever the common path leaves to it.
+  [[nodiscard]] std::size_t analyseInFull(std::string_view record, std::size_t afterOffset,
                                            std::vector<services::TextEdit>& edits) const;
 
   WardTables tables_;
