@@ -29,15 +29,19 @@ constexpr std::array<TownByte, 256> kTownBytes = [] {
   return bytes;
 }();
 
-// The bytes of a block as signed numbers, whatever the signedness of char.
+// The bytes of a block as signed numbers, whatever the signedness of char, for the
+// compares; as unsigned ones for the sums, which wrap.
 using SignedBlock = services::BlockMask;
+using UnsignedBlock = unsigned char __attribute__((vector_size(services::kBlockBytes)));
 
 SignedBlock filled(unsigned char byte) { return SignedBlock{} + static_cast<signed char>(byte); }
 
 // Where each byte of bytes lies in from to to: moved so that from becomes the least
 // signed byte, the range takes one compare.
 SignedBlock inRange(SignedBlock bytes, unsigned char from, unsigned char to) {
-  return bytes + filled(static_cast<unsigned char>(0x80 - from)) <
+  const UnsignedBlock moved =
+      std::bit_cast<UnsignedBlock>(bytes) + static_cast<unsigned char>(0x80 - from);
+  return std::bit_cast<SignedBlock>(moved) <
          filled(static_cast<unsigned char>(0x80 + (to - from) + 1));
 }
 
