@@ -37,8 +37,8 @@ std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOff
   }
   const std::string_view townName = cutTownName(remainder);
   // A town longer than the table's key takes a full compare, and a full edits vector a
-  // larger one: both go the whole way, so that this path makes no call and needs no
-  // register saved.
+  // larger one: both go the whole way, so that this path makes no call and has few
+  // registers to save.
   if (townName.size() > ConversionTable::kKeyBytes || edits.size() == edits.capacity()) {
     return analyseInFull(record, afterOffset, edits);
   }

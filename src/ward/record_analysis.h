@@ -61,8 +61,9 @@ class RecordAnalysis {
 
 // Defined here, so that the record loop takes in the loop over the cities, and calls only
 // the analysis of each.
-inline bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
-                                   std::vector<services::TextEdit>& edits) const {
+inline bool RecordAnalysis::convertRecord(std::string_view record,
+                                          std::span<const std::size_t> cities,
+                                          std::vector<services::TextEdit>& edits) const {
   edits.clear();
   // The search from resumeOffset on finds what the record as read holds there: a change
   // lies before the offset its analysis resumes from.

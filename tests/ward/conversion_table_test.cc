@@ -202,7 +202,8 @@ TEST(ConversionTable, FindsTheWardNumberOfATownThatBeginsALongerText) {
     const std::string town = letters.substr(0, length);
     const std::size_t wardNumber = length == 21 ? 5000 : length % 9;
     EXPECT_EQ(table.findWardNumber(town), wardNumber) << length;
-    for (const std::string& after : {std::string("1"), std::string(20, 'v'), std::string(1, '\0')}) {
+    for (const std::string& after :
+         {std::string("1"), std::string(20, 'v'), std::string(1, '\0')}) {
       const std::string text = town + after + std::string(16, 'w');
       EXPECT_EQ(table.findWardNumberOfLeading(text, length), wardNumber) << length;
     }
