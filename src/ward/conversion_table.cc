@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "services/failure.h"
@@ -28,7 +29,9 @@ void ConversionTable::store(std::string town, std::size_t wardNumber) {
   const TownKey key = keyOf(stored);
   for (std::size_t slot = slotOf(key);; slot = (slot + 1) & (kSlotCount - 1)) {
     if (slots_[slot].number == 0) {
-      slots_[slot] = Slot{key, static_cast<std::uint32_t>(entries_.size())};
+      constexpr std::size_t kLargestWardNumber = std::numeric_limits<std::uint32_t>::max();
+      slots_[slot] = Slot{key, static_cast<std::uint32_t>(entries_.size()),
+                          static_cast<std::uint32_t>(std::min(wardNumber, kLargestWardNumber))};
       return;
     }
     // An earlier entry of the same town keeps its slot: the first one decides.

@@ -18,18 +18,6 @@ RecordAnalysis::RecordAnalysis(const WardNames& wardNames, const SplitTownRules&
 // 美原区 begins as 美原町 does, so the ward names' pairs hold 美原町's.
 static_assert(kWardTextPairs.holdsFirstPairOf(kMiharaTown));
 
-bool RecordAnalysis::convertRecord(std::string_view record, std::span<const std::size_t> cities,
-                                   std::vector<services::TextEdit>& edits) const {
-  edits.clear();
-  // The search from resumeOffset on finds what the record as read holds there: a change
-  // lies before the offset its analysis resumes from.
-  std::size_t resumeOffset = 0;
-  for (const std::size_t cityOffset : cities) {
-    if (cityOffset >= resumeOffset) resumeOffset = analyse(record, cityOffset, edits);
-  }
-  return !edits.empty();
-}
-
 bool RecordAnalysis::convertRecord(std::string& record) const {
   std::vector<services::TextEdit> edits;
   std::vector<std::size_t> cities;
@@ -39,18 +27,37 @@ bool RecordAnalysis::convertRecord(std::string& record) const {
   return converted;
 }
 
-// Flattened: a call to any of the steps of the common path would cost as much as the step.
-[[gnu::flatten]] std::size_t RecordAnalysis::analyse(std::string_view record,
-                                                     std::size_t cityOffset,
-                                                     std::vector<services::TextEdit>& edits) const {
-  std::size_t afterOffset = cityOffset + kCity.size();
-  std::string_view remainder = record.substr(afterOffset);
+std::size_t RecordAnalysis::analyse(std::string_view record, std::size_t cityOffset,
+                                    std::vector<services::TextEdit>& edits) const {
+  const std::size_t afterOffset = cityOffset + kCity.size();
+  const std::string_view remainder(record.data() + afterOffset, record.size() - afterOffset);
   // Nearly every 堺市 is followed straight by a town that only the table can decide.
-  if (remainder.size() >= 2 && !specialPairs_.holdsFirstPairOf(remainder)) {
-    const std::string_view townName = cutTownName(remainder);
-    return insertWard(cityOffset, townName, findTableWard(tables_, townName), edits);
+  if (remainder.size() < 2 || specialPairs_.holdsFirstPairOf(remainder)) {
+    return analyseInFull(record, afterOffset, edits);
   }
+  const std::string_view townName = cutTownName(remainder);
+  // A town longer than the table's key takes a full compare, and a full edits vector a
+  // larger one: both go the whole way, so that this path makes no call and has few
+  // registers to save.
+  if (townName.size() > ConversionTable::kKeyBytes || edits.size() == edits.capacity()) {
+    return analyseInFull(record, afterOffset, edits);
+  }
+  // The ward looked up by its number, not made an optional name: this is the path of
+  // nearly every record that names 堺市.
+  const std::size_t wardNumber =
+      findTableWardNumber(tables_.conversionTable, townName, remainder);
+  if (!WardNames::namesWard(wardNumber)) return resumeOffsetWithoutWard(cityOffset, townName);
+  edits.push_back({afterOffset, 0, tables_.wardNames.names[wardNumber]});
+  return afterOffset;
+}
 
+// Flattened: a call to any of its steps would cost as much as the step; kept out of the
+// common path above, whose few registers it would otherwise make it save.
+[[gnu::flatten, gnu::noinline]] std::size_t RecordAnalysis::analyseInFull(
+    std::string_view record, std::size_t afterOffset,
+    std::vector<services::TextEdit>& edits) const {
+  const std::size_t cityOffset = afterOffset - kCity.size();
+  std::string_view remainder = record.substr(afterOffset);
   // The separators stay in the record; they are only stepped over.
   while (!remainder.empty() && isSeparator(remainder.front())) {
     remainder.remove_prefix(1);

@@ -46,11 +46,32 @@ class RecordAnalysis {
                                     std::vector<services::TextEdit>& edits) const;
 
  private:
+  // analyse, every rule taken in turn, for the 堺市 that ends at afterOffset: for a text
+  // after it that may begin with a separator, a ward, 美原町 or a split town, or is
+  // shorter than two bytes, and for whatever the common path leaves to it.
+  [[nodiscard]] std::size_t analyseInFull(std::string_view record, std::size_t afterOffset,
+                                           std::vector<services::TextEdit>& edits) const;
+
   WardTables tables_;
   // The first two bytes of every text after 堺市 that may begin with a separator, name a
   // ward, begin 美原町 or a town with split-town rows: any other text of two bytes or more
   // goes straight to the table.
   BytePairSet specialPairs_;
 };
+
+// Defined here, so that the record loop takes in the loop over the cities, and calls only
+// the analysis of each.
+inline bool RecordAnalysis::convertRecord(std::string_view record,
+                                          std::span<const std::size_t> cities,
+                                          std::vector<services::TextEdit>& edits) const {
+  edits.clear();
+  // The search from resumeOffset on finds what the record as read holds there: a change
+  // lies before the offset its analysis resumes from.
+  std::size_t resumeOffset = 0;
+  for (const std::size_t cityOffset : cities) {
+    if (cityOffset >= resumeOffset) resumeOffset = analyse(record, cityOffset, edits);
+  }
+  return !edits.empty();
+}
 
 }  // namespace kuwake::ward

@@ -4,6 +4,7 @@
 // byte offsets.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -28,10 +29,19 @@ struct WardTables {
 // or colon, walked character by character; all of remainder when it holds none.
 [[nodiscard]] std::string_view cutTownName(std::string_view remainder);
 
+// The ward number of the first conversion-table entry equal to townName, 0 when none
+// before the first empty town equals it. townName is the leading part of remainder, whose
+// bytes past it the look-up may load.
+[[nodiscard]] std::size_t findTableWardNumber(const ConversionTable& table,
+                                              std::string_view townName,
+                                              std::string_view remainder);
+
 // The ward of the first conversion-table entry equal to townName; none when no entry
 // before the first empty town equals it, or when that entry's ward number names no ward.
+// townName and remainder as above.
 [[nodiscard]] std::optional<std::string_view> findTableWard(const WardTables& tables,
-                                                            std::string_view townName);
+                                                            std::string_view townName,
+                                                            std::string_view remainder);
 
 // Decides the ward for the 堺市 at cityOffset of a record, and appends its insertion right
 // after the 堺市 to edits; appends nothing when no ward is found. remainder is the record
@@ -50,5 +60,11 @@ struct WardTables {
 [[nodiscard]] std::size_t insertWard(std::size_t cityOffset, std::string_view townName,
                                      std::optional<std::string_view> wardName,
                                      std::vector<services::TextEdit>& edits);
+
+// The offset insertWard returns when no ward goes in.
+[[nodiscard]] inline std::size_t resumeOffsetWithoutWard(std::size_t cityOffset,
+                                                         std::string_view townName) {
+  return cityOffset + std::max<std::size_t>(townName.size(), 1);
+}
 
 }  // namespace kuwake::ward

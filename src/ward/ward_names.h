@@ -15,9 +15,13 @@ namespace kuwake::ward {
 struct WardNames {
   static constexpr std::size_t kWardCount = 7;
 
-  // The ward that wardNumber names; none for 0 (the empty name) or above kWardCount.
+  // Whether wardNumber names a ward: not 0 (the empty name), nor above kWardCount.
+  [[nodiscard]] static constexpr bool namesWard(std::size_t wardNumber) {
+    return wardNumber >= 1 && wardNumber <= kWardCount;
+  }
+  // The ward that wardNumber names; none when it names none.
   [[nodiscard]] constexpr std::optional<std::string_view> wardName(std::size_t wardNumber) const {
-    if (wardNumber < 1 || wardNumber > kWardCount) return std::nullopt;
+    if (!namesWard(wardNumber)) return std::nullopt;
     return names[wardNumber];
   }
 

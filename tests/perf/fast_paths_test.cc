@@ -2,12 +2,13 @@
 // generated texts: the byte search, which tests sixteen offsets at a time for the
 // pattern's first and last bytes; the present-ward test, which rules out most remainders
 // by their first two bytes and looks the rest up by their first four; the town cut, which
-// classes bytes by a table; the split-town rules, which look only at the rows of the town
-// they are asked about; the analysis, which sends most towns straight to the table by
-// their first two bytes; the conversion of a UTF-8 record, which sees it as CP932 only
-// from its first mark; the CP932 view of UTF-8 text, which takes kana and kanji by a
-// shortcut and finds the places of edits by a walk; and the copy of a record's pieces, in
-// fixed-width moves that may overlap.
+// classes sixteen bytes at once and then bytes by a table; the split-town rules, which
+// look only at the rows of the town they are asked about; the analysis, which sends most
+// towns straight to the table by their first two bytes and keys them by loads from the
+// record; the conversion of a UTF-8 record, which sees it as CP932 only from its first
+// mark; the CP932 view of UTF-8 text, which takes kana and kanji by a shortcut and finds
+// the places of edits by a walk; and the copy of a record's pieces, in fixed-width moves
+// that may overlap.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -123,16 +124,19 @@ std::string_view plainTownName(std::string_view remainder) {
 }
 
 // Digits and separators of both widths, lead bytes that take a digit or a separator as
-// their second byte, and a lead byte at the very end.
+// their second byte, the first and last lead bytes of both ranges and the bytes beside
+// them, and a lead byte at the very end; in remainders short and long, so that the end
+// falls inside the first sixteen bytes and beyond them.
 TEST(FastPaths, TownCutAgreesWithWalkingTheCharacters) {
   const std::vector<std::string> pieces = {
-      cp932("三原台"), cp932("高島"), "1", "9", cp932("１"), cp932("９"), cp932("０"),
-      " ", ",", ":", "-", "\x82", "\x82\x4F", "\x82\x4E", "\x82\x59", "\x81\x31",
-      "\xE0\x2C", "\xA0", "a", ""};
+      cp932("三原台"), cp932("高島"), cp932("東上野芝町"), "1", "9", cp932("１"), cp932("９"),
+      cp932("０"), " ", ",", ":", ";", "/", "-", "\x82", "\x82\x4F", "\x82\x4E", "\x82\x58",
+      "\x82\x59", "\x81\x31", "\xE0\x2C", "\x80\x40", "\x81\x40", "\x9F\x40", "\xA0", "\xDF",
+      "\xE0\x40", "\xFC\x40", "\xFD", "a", ""};
   std::mt19937 random(13);
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 40000; ++round) {
     std::string remainder;
-    for (std::size_t k = random() % 6; k > 0; --k) remainder += pieces[random() % pieces.size()];
+    for (std::size_t k = random() % 12; k > 0; --k) remainder += pieces[random() % pieces.size()];
     EXPECT_EQ(ward::cutTownName(remainder), plainTownName(remainder)) << "round " << round;
   }
 }

@@ -189,6 +189,30 @@ TEST(ConversionTable, TellsApartTownsThatDifferOnlyAtTheEnd) {
   }
 }
 
+// A town of every length the keys are built at, looked up on its own and as the start of a
+// longer text whose bytes past the town must not count; the ward number of a town beyond
+// what names a ward is kept too.
+TEST(ConversionTable, FindsTheWardNumberOfATownThatBeginsALongerText) {
+  const std::string letters = "abcdefghijklmnopqrstu";
+  ConversionTable table;
+  for (std::size_t length = 1; length <= letters.size(); ++length) {
+    table.store(letters.substr(0, length), length == 21 ? 5000 : length % 9);
+  }
+  for (std::size_t length = 1; length <= letters.size(); ++length) {
+    const std::string town = letters.substr(0, length);
+    const std::size_t wardNumber = length == 21 ? 5000 : length % 9;
+    EXPECT_EQ(table.findWardNumber(town), wardNumber) << length;
+    for (const std::string& after :
+         {std::string("1"), std::string(20, 'v'), std::string(1, '\0')}) {
+      const std::string text = town + after + std::string(16, 'w');
+      EXPECT_EQ(table.findWardNumberOfLeading(text, length), wardNumber) << length;
+    }
+  }
+  EXPECT_EQ(table.findWardNumber("abX"), 0u);
+  EXPECT_EQ(table.findWardNumberOfLeading("abXdefghijklmnopqrs", 3), 0u);
+  EXPECT_EQ(table.findWardNumberOfLeading(letters + "v", letters.size() + 1), 0u);
+}
+
 TEST(ConversionTable, KeepsItsIndexWhenMoved) {
   ConversionTable table;
   table.store("a", 1);  // short enough to live inside the string object
