@@ -85,15 +85,16 @@ void BM_ReadRecord(benchmark::State& state) {
   const kuwake::services::LinePattern city(kuwake::ward::kCity);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::span<const kuwake::services::LineRun> runs = source.readBatch(city);
-    if (runs.empty()) {
+    const kuwake::services::LineBatch& batch = source.readBatch(city);
+    if (batch.empty()) {
       source = kuwake::services::InputFile::openForInput(name);
       continue;
     }
-    for (const kuwake::services::LineRun& run : runs) {
+    for (const kuwake::services::LineRun& run : batch.runs) {
       benchmark::DoNotOptimize(run);
-      bytes += run.plainLines.size() + (run.hasRecord ? run.record.size() + 2 : 0);
+      bytes += run.plainLines().size() + run.record().size() + 2;
     }
+    bytes += batch.tail.size();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }

@@ -38,13 +38,11 @@ constexpr std::string_view kPatterns[] = {"\x8D\xE4\x8E\x73", "s\x8D"};
 // The lines of the last batch read that are not yet taken, in file order.
 std::deque<std::string> batchLines;
 
-// Takes a run's lines into batchLines, checking that no plain line holds the pattern,
-// that each ends in the file's line end, and that the copies reported in its record are
-// every copy in the record.
-void takeRun(const kuwake::services::LineRun& run, std::string_view pattern,
-             std::string_view lineEnd) {
-  std::string_view plain = run.plainLines;
-  for (std::size_t k = 0; k < run.plainCount; ++k) {
+// Takes count plain lines into batchLines, checking that none holds the pattern and that
+// each ends in the file's line end.
+void takePlain(std::string_view plain, std::size_t count, std::string_view pattern,
+               std::string_view lineEnd) {
+  for (std::size_t k = 0; k < count; ++k) {
     const std::size_t end = plain.find(lineEnd);
     check(end != std::string_view::npos, "every plain line ends in the file's line end");
     check(plain.substr(0, end).find(pattern) == std::string_view::npos,
@@ -53,16 +51,28 @@ void takeRun(const kuwake::services::LineRun& run, std::string_view pattern,
     plain.remove_prefix(end + lineEnd.size());
   }
   check(plain.empty(), "the plain lines are whole lines");
-  if (!run.hasRecord) return;
-  const std::string_view record = run.record;
-  std::size_t k = 0;
-  for (std::size_t at = record.find(pattern); at != std::string_view::npos;
-       at = record.find(pattern, at + 1)) {
-    check(k < run.copies.size() && run.copies[k++] == at,
-          "every copy is reported, in order, where it stands");
+}
+
+// Takes a batch's lines into batchLines, checking its plain lines and that the copies
+// reported in each record are every copy in the record.
+void takeBatch(const kuwake::services::LineBatch& batch, std::string_view pattern,
+               std::string_view lineEnd) {
+  for (std::size_t n = 0; n < batch.runs.size(); ++n) {
+    takePlain(batch.runs[n].plainLines(), batch.plainCountOf(n), pattern, lineEnd);
+    const std::string_view record = batch.runs[n].record();
+    const std::span<const std::size_t> copies = batch.copiesOf(n);
+    std::size_t k = 0;
+    for (std::size_t at = record.find(pattern); at != std::string_view::npos;
+         at = record.find(pattern, at + 1)) {
+      check(k < copies.size() && copies[k++] == at,
+            "every copy is reported, in order, where it stands");
+    }
+    check(k == copies.size(), "no copy is reported that is not there");
+    batchLines.emplace_back(record);
   }
-  check(k == run.copies.size(), "no copy is reported that is not there");
-  batchLines.emplace_back(record);
+  const std::size_t before = batch.runs.empty() ? 0 : batch.runs.back().lines;
+  check(batch.tail.empty() == (batch.lines == before), "the tail holds the lines after the runs");
+  takePlain(batch.tail, batch.lines - before, pattern, lineEnd);
 }
 
 // The code of the Failure that reading one line raises, 0 when it reads. Line number k is
@@ -78,13 +88,9 @@ int readFailureCode(InputFile& file, std::string& line, std::size_t k, char line
       }
       const std::string_view pattern = kPatterns[k / 2 % 2];
       const kuwake::services::LinePattern linePattern(pattern);
-      const std::span<const kuwake::services::LineRun> runs = file.readBatch(linePattern);
-      if (runs.empty()) return 54;
-      for (const kuwake::services::LineRun& run : runs) {
-        check(run.plainCount != 0 || run.hasRecord, "every run holds a line");
-        check(run.hasRecord || &run == &runs.back(), "only the last run ends without a record");
-        takeRun(run, pattern, lineEnd == '\n' ? "\n" : "\r\n");
-      }
+      const kuwake::services::LineBatch& batch = file.readBatch(linePattern);
+      if (batch.empty()) return 54;
+      takeBatch(batch, pattern, lineEnd == '\n' ? "\n" : "\r\n");
     }
     line = batchLines.front();
     batchLines.pop_front();

@@ -143,34 +143,38 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
   std::uint64_t notConverted = 0;
   for (;;) {
     services::checkSignals();
-    const std::span<const services::LineRun> runs = source.readBatch(conversion.marks());
-    if (runs.empty()) break;
-    const auto countRecords = [&](std::size_t records) {
-      toDot -= static_cast<std::int64_t>(records);
-      for (; toDot <= 0; toDot += kRecordsPerDot, ++dots) console_.printProgress(".");
+    const services::LineBatch& batch = source.readBatch(conversion.marks());
+    if (batch.empty()) break;
+    // The runs count the lines of the batch as they go: a dot is due once they reach dotAt.
+    std::int64_t dotAt = toDot;
+    const auto dotsUpTo = [&](std::size_t lines) {
+      for (; static_cast<std::int64_t>(lines) >= dotAt; dotAt += kRecordsPerDot, ++dots) {
+        console_.printProgress(".");
+      }
     };
-    // Each run ends in a record but the last, which may be plain lines alone.
-    const bool endsInRecord = runs.back().hasRecord;
-    for (const services::LineRun& run : runs.first(runs.size() - (endsInRecord ? 0 : 1))) {
-      countRecords(run.plainCount + 1);
+    const std::size_t* copies = batch.firstCopy;
+    for (const services::LineRun& run : batch.runs) {
+      dotsUpTo(run.lines);
+      const std::span<const std::size_t> runCopies(copies, run.copiesEnd);
+      copies = run.copiesEnd;
       // Lines that name no 堺市 go to the copy straight from the read buffer, with the
       // record after them.
-      const RecordOutcome outcome = conversion.convert(run.record, run.copies);
+      const std::string_view record = run.record();
+      const RecordOutcome outcome = conversion.convert(record, runCopies);
       if (outcome == RecordOutcome::kConverted) {
-        outputs.converted.writeLines(run.plainLines, run.record, conversion.edits());
+        outputs.converted.writeLines(run.plainLines(), record, conversion.edits());
         ++converted;
         continue;
       }
-      outputs.converted.writeLines(run.plainLines, run.record);
+      outputs.converted.writeLines(run.plainLines(), record);
       if (outcome == RecordOutcome::kNotConverted) {
-        outputs.rejected.writeLine(run.record);
+        outputs.rejected.writeLine(record);
         ++notConverted;
       }
     }
-    if (!endsInRecord) {
-      countRecords(runs.back().plainCount);
-      outputs.converted.writeLines(runs.back().plainLines);
-    }
+    dotsUpTo(batch.lines);
+    toDot = dotAt - static_cast<std::int64_t>(batch.lines);
+    if (!batch.tail.empty()) outputs.converted.writeLines(batch.tail);
     // Only a read can find the rest of a UTF-8 source broken, and a batch that reads ends
     // with the line that needed it.
     if (checkForm && source.formFailed()) break;

@@ -47,15 +47,21 @@ struct PlainPass {
   Stop stop = Stop::kPastEnd;
 };
 
-std::vector<PlainRun> runsOf(const std::string& text, std::span<const LineRun> runs) {
-  const auto offsetOf = [&](std::string_view part) {
-    return static_cast<std::size_t>(part.data() - text.data());
-  };
+// The runs of a batch, and its tail as a run of plain lines alone.
+std::vector<PlainRun> runsOf(const std::string& text, const LineBatch& batch) {
+  const auto offsetOf = [&](const char* at) { return static_cast<std::size_t>(at - text.data()); };
   std::vector<PlainRun> plain;
-  for (const LineRun& run : runs) {
-    plain.push_back({offsetOf(run.plainLines), run.plainLines.size(), run.plainCount,
-                     run.hasRecord, run.hasRecord ? offsetOf(run.record) : 0, run.record.size(),
-                     std::vector<std::size_t>(run.copies.begin(), run.copies.end())});
+  for (std::size_t k = 0; k < batch.runs.size(); ++k) {
+    const LineRun& run = batch.runs[k];
+    const std::span<const std::size_t> copies = batch.copiesOf(k);
+    plain.push_back({offsetOf(run.plainStart), run.plainLines().size(), batch.plainCountOf(k),
+                     true, offsetOf(run.recordStart), run.record().size(),
+                     std::vector<std::size_t>(copies.begin(), copies.end())});
+  }
+  if (!batch.tail.empty()) {
+    const std::size_t before = batch.runs.empty() ? 0 : batch.runs.back().lines;
+    plain.push_back({offsetOf(batch.tail.data()), batch.tail.size(), batch.lines - before, false,
+                     0, 0, {}});
   }
   return plain;
 }
@@ -141,7 +147,7 @@ std::size_t checkPass(const Form& form, LineScanner& scanner, const std::string&
   const PlainPass expected = plainScan(text, from, end, lineEnd, pattern, alternative);
   const std::string where = what + " (" + form.name + ", from " + std::to_string(from) +
                             ", end " + std::to_string(end) + ")";
-  EXPECT_EQ(runsOf(text, scanner.runs()), expected.runs) << where;
+  EXPECT_EQ(runsOf(text, scanner.batch()), expected.runs) << where;
   EXPECT_EQ(pass.next, expected.next) << where;
   const bool eitherStop = expected.stop == Stop::kPastEnd && end - expected.next > kMaxLineBytes;
   if (eitherStop) {
@@ -243,8 +249,8 @@ TEST(LineScan, ALineOverTheLimitStopsThePassAfterTheLinesBeforeIt) {
       // The last LF is the byte at the end, which a CR before it needs.
       const LineScanner::Pass pass = (scanner.*form.scan)(text.data(), 0, lines.size() - 1, '\r',
                                                           LinePattern("\x8D\xE4\x8E\x73"));
-      ASSERT_EQ(scanner.runs().size(), 1u) << form.name << " " << c.length;
-      EXPECT_EQ(scanner.runs()[0].plainCount, c.plainLines) << form.name << " " << c.length;
+      ASSERT_EQ(scanner.batch().runs.size(), 0u) << form.name << " " << c.length;
+      EXPECT_EQ(scanner.batch().lines, c.plainLines) << form.name << " " << c.length;
       EXPECT_EQ(pass.stop, c.stop) << form.name << " " << c.length;
       EXPECT_EQ(pass.next, c.next) << form.name << " " << c.length;
     }
@@ -285,15 +291,15 @@ TEST(LineScan, APassOfRecordsStopsAtItsMostRuns) {
     LineScanner::Pass pass = (scanner.*form.scan)(text.data(), 0, lines.size() - 1, '\r', pattern);
     EXPECT_EQ(pass.stop, Stop::kFull) << form.name;
     EXPECT_EQ(pass.next, LineScanner::kMaxRuns * record.size()) << form.name;
-    ASSERT_EQ(scanner.runs().size(), LineScanner::kMaxRuns) << form.name;
-    EXPECT_EQ(scanner.runs().back().record, "a\x8D\xE4\x8E\x73") << form.name;
-    EXPECT_EQ(std::vector<std::size_t>(scanner.runs().back().copies.begin(),
-                                       scanner.runs().back().copies.end()),
-              std::vector<std::size_t>{1})
+    ASSERT_EQ(scanner.batch().runs.size(), LineScanner::kMaxRuns) << form.name;
+    EXPECT_EQ(scanner.batch().runs.back().record(), "a\x8D\xE4\x8E\x73") << form.name;
+    const std::span<const std::size_t> copies = scanner.batch().copiesOf(LineScanner::kMaxRuns - 1);
+    EXPECT_EQ(std::vector<std::size_t>(copies.begin(), copies.end()), std::vector<std::size_t>{1})
         << form.name;
+    EXPECT_TRUE(scanner.batch().tail.empty()) << form.name;
     pass = (scanner.*form.scan)(text.data(), pass.next, lines.size() - 1, '\r', pattern);
     EXPECT_EQ(pass.stop, Stop::kPastEnd) << form.name;
-    EXPECT_EQ(scanner.runs().size(), 10u) << form.name;
+    EXPECT_EQ(scanner.batch().runs.size(), 10u) << form.name;
   }
 }
 

@@ -202,25 +202,28 @@ std::string_view InputFile::readRecordViewFromFile() {
   }
 }
 
-std::span<const LineRun> InputFile::readBatch(const LinePattern& pattern) {
+const LineBatch& InputFile::readBatch(const LinePattern& pattern) {
   // Before the end of the file, a CR as the last byte buffered cannot end a line yet:
   // whether an LF follows shows only with the next byte. The last line of the file, and
   // every line that runs past the buffered bytes, take the reading below.
   const std::size_t searchedEnd = end_ > pos_ ? end_ - 1 : pos_;
   const LineScanner::Pass pass =
       scanner_.scan(buffer_.get(), pos_, searchedEnd, lineEnd_, pattern);
-  const std::span<const LineRun> runs = scanner_.runs();
-  if (!runs.empty()) {
+  if (!scanner_.batch().empty()) {
     pos_ = pass.next;
-    return runs;
+    return scanner_.batch();
   }
   if (pass.stop == LineScanner::Stop::kLineTooLong) failLineTooLong();
-  if (atEndOfFile()) return {};
-  lastLine_.hasRecord = true;
-  lastLine_.record = readRecordView();
-  findCopies(lastLine_.record, pattern, lastLineCopies_);
-  lastLine_.copies = lastLineCopies_;
-  return {&lastLine_, 1};
+  if (atEndOfFile()) {
+    lastLine_ = {};
+    return lastLine_;
+  }
+  const std::string_view record = readRecordView();
+  findCopies(record, pattern, lastLineCopies_);
+  lastLineRun_ = {record.data(), record.data(), record.data() + record.size(),
+                  lastLineCopies_.data() + lastLineCopies_.size(), 1};
+  lastLine_ = {std::span<const LineRun>(&lastLineRun_, 1), lastLineCopies_.data(), {}, 1};
+  return lastLine_;
 }
 
 void InputFile::failLineTooLong() const { throw Failure::fatal(error::kTextTooLong, name_); }

@@ -67,11 +67,11 @@ class InputFile {
     if (const std::optional<std::string_view> line = takeBufferedLine()) return *line;
     return readRecordViewFromFile();
   }
-  // The next lines, looked through for pattern in the pass that finds their ends, as
-  // runs (LineRun) of some tens of KiB in all; none at the end of the file. Views into the
-  // file's buffer that hold until the next read. A line over kMaxLineBytes is error 15,
+  // The next lines, looked through for pattern in the pass that finds their ends, as a
+  // batch of runs (LineRun) of some tens of KiB in all; empty at the end of the file.
+  // Pointers into the file's buffer that hold until the next read. A line over kMaxLineBytes is error 15,
   // once the lines before it are taken.
-  [[nodiscard]] std::span<const LineRun> readBatch(const LinePattern& pattern);
+  [[nodiscard]] const LineBatch& readBatch(const LinePattern& pattern);
   // As readRecordView, copied into line (whose storage is reused).
   void readRecordLine(std::string& line);
 
@@ -127,7 +127,8 @@ class InputFile {
   bool readFromStart_ = false;    // read by offset: the file was read anew from its start
   LineScanner scanner_;
   // A batch of the one line that the pass leaves to readRecordView, and its copies.
-  LineRun lastLine_;
+  LineBatch lastLine_;
+  LineRun lastLineRun_{};
   std::vector<std::size_t> lastLineCopies_;
 };
 

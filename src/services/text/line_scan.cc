@@ -83,13 +83,14 @@ class Window16 {
   PatternBlocks alternative_;
 };
 
-// The lines from `from` into runs, copies of the pattern into copies; see LineScanner::scan.
+// The lines from `from` into batch, its runs into runs and copies of the pattern into
+// copies; see LineScanner::scan.
 // The line end and the number of patterns are constants of each form, which the per-line
 // work then leaves out.
 template <int kPatterns, char kLineEnd, class Window>
 LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t from,
                            std::size_t end, const LinePattern& pattern,
-                           LineRun* runs, std::size_t& runCount, std::size_t* copies) {
+                           LineRun* runs, std::size_t* copies, LineBatch& batch) {
   const CopyTest patternTest(pattern.bytes());
   const CopyTest alternativeTest(kPatterns == 2 ? pattern.alternative() : pattern.bytes());
   const auto matchesAt = [&](const char* at) {
@@ -106,7 +107,7 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
   const char* runStart = line;
   // A pass that has taken the line ending at or past this is full.
   const char* const passFull = line + LineScanner::kMaxPassBytes;
-  std::size_t plainCount = 0;
+  std::size_t lines = 0;
   std::size_t* lineCopies = copies;  // the first copy of the line at `line`
   std::size_t* copiesEnd = copies;
   // Takes the lines of one window and the copies in them; true when the pass stops there.
@@ -126,15 +127,10 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
       // A lone CR is rare: the line it ends goes out as a record, to get its CR LF.
       const bool lone = kCrEnds && at[1] != '\n';
       const char* const next = lone ? at + 1 : at + (kCrEnds ? 2 : 1);
-      if (copiesEnd == lineCopies && !lone) {
-        ++plainCount;
-      } else {
-        ::new (static_cast<void*>(runsEnd++))
-            LineRun{std::string_view(runStart, static_cast<std::size_t>(line - runStart)),
-                    plainCount, true, std::string_view(line, length),
-                    std::span<const std::size_t>(lineCopies, copiesEnd)};
+      ++lines;
+      if (copiesEnd != lineCopies || lone) {
+        ::new (static_cast<void*>(runsEnd++)) LineRun{runStart, line, at, copiesEnd, lines};
         runStart = next;
-        plainCount = 0;
         lineCopies = copiesEnd;
         if (runsEnd == runsFull) {
           line = next;
@@ -174,35 +170,31 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
   }
   if (limit < end) stop = LineScanner::Stop::kLineTooLong;
 done:
-  if (plainCount != 0) {
-    ::new (static_cast<void*>(runsEnd++))
-        LineRun{std::string_view(runStart, static_cast<std::size_t>(line - runStart)), plainCount,
-                false, {}, {}};
-  }
-  runCount = static_cast<std::size_t>(runsEnd - runs);
+  batch = {std::span<const LineRun>(runs, runsEnd), copies,
+           std::string_view(runStart, static_cast<std::size_t>(line - runStart)), lines};
   return {static_cast<std::size_t>(line - text), stop};
 }
 
 // scanWith in the form for the line end and the pattern, with windows of the kind given.
 template <template <int> class Window, char kLineEnd>
 LineScanner::Pass scanFor(const char* text, std::size_t from, std::size_t end,
-                          const LinePattern& pattern, LineRun* runs, std::size_t& runCount,
-                          std::size_t* copies) {
+                          const LinePattern& pattern, LineRun* runs, std::size_t* copies,
+                          LineBatch& batch) {
   if (pattern.alternative().empty()) {
     return scanWith<1, kLineEnd>(Window<1>(kLineEnd, pattern), text, from, end, pattern, runs,
-                                 runCount, copies);
+                                 copies, batch);
   }
   return scanWith<2, kLineEnd>(Window<2>(kLineEnd, pattern), text, from, end, pattern, runs,
-                               runCount, copies);
+                               copies, batch);
 }
 
 template <template <int> class Window>
 LineScanner::Pass scanIn(const char* text, std::size_t from, std::size_t end, char lineEnd,
-                         const LinePattern& pattern, LineRun* runs, std::size_t& runCount,
-                         std::size_t* copies) {
+                         const LinePattern& pattern, LineRun* runs, std::size_t* copies,
+                         LineBatch& batch) {
   return lineEnd == '\r'
-             ? scanFor<Window, '\r'>(text, from, end, pattern, runs, runCount, copies)
-             : scanFor<Window, '\n'>(text, from, end, pattern, runs, runCount, copies);
+             ? scanFor<Window, '\r'>(text, from, end, pattern, runs, copies, batch)
+             : scanFor<Window, '\n'>(text, from, end, pattern, runs, copies, batch);
 }
 
 }  // namespace
@@ -228,7 +220,7 @@ static_assert(std::is_trivially_destructible_v<LineRun> &&
               alignof(LineRun) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
 LineScanner::LineScanner()
-    : runRoom_(std::make_unique_for_overwrite<std::byte[]>(sizeof(LineRun) * (kMaxRuns + 1))),
+    : runRoom_(std::make_unique_for_overwrite<std::byte[]>(sizeof(LineRun) * kMaxRuns)),
       copies_(std::make_unique_for_overwrite<std::size_t[]>(kMaxPassReach)) {}
 
 // Kept out of line, as the 32-byte form is: inlined into the record loop, it would share
@@ -236,8 +228,8 @@ LineScanner::LineScanner()
 [[gnu::noinline]] LineScanner::Pass LineScanner::scanIn16ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
-  return scanIn<Window16>(text, from, end, lineEnd, pattern, firstRun(), runCount_,
-                          copies_.get());
+  return scanIn<Window16>(text, from, end, lineEnd, pattern, firstRun(), copies_.get(),
+                          batch_);
 }
 
 #if defined(KUWAKE_LINE_SCAN_32)
@@ -300,8 +292,8 @@ class Window32 {
 [[gnu::target("avx2,bmi"), gnu::flatten]] LineScanner::Pass LineScanner::scanIn32ByteBlocks(
     const char* text, std::size_t from, std::size_t end, char lineEnd,
     const LinePattern& pattern) {
-  return scanIn<Window32>(text, from, end, lineEnd, pattern, firstRun(), runCount_,
-                          copies_.get());
+  return scanIn<Window32>(text, from, end, lineEnd, pattern, firstRun(), copies_.get(),
+                          batch_);
 }
 
 bool LineScanner::wideBlocks() {

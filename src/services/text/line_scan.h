@@ -47,14 +47,40 @@ void findCopies(std::string_view text, const LinePattern& pattern,
 
 // Lines that name no pattern and end as an output of the file's form ends its lines (CR
 // LF, or LF for LF line ends), to be copied as they are; then the record that stopped them,
-// if any, with where the pattern stands in it. Views into the text the pass was given.
+// with where the pattern stands in it. Pointers into the text the pass was given, and into
+// the copies of the pass: a run's copies start where the run before it ends its own.
+// Kept to five words, as the pass writes one for every record.
 struct LineRun {
-  std::string_view plainLines;  // whole lines, each with its line end
-  std::size_t plainCount = 0;   // how many
-  bool hasRecord = false;
-  std::string_view record;  // without its line end
-  // Where the pattern stands in record: the offset of every copy, in order.
-  std::span<const std::size_t> copies;
+  const char* plainStart;  // whole lines, each with its line end, up to recordStart
+  const char* recordStart;
+  const char* recordEnd;         // where its line end stands
+  const std::size_t* copiesEnd;  // the offsets in the record of every copy, in order
+  std::size_t lines;             // the lines of the pass up to and with the record
+
+  [[nodiscard]] std::string_view plainLines() const {
+    return {plainStart, static_cast<std::size_t>(recordStart - plainStart)};
+  }
+  [[nodiscard]] std::string_view record() const {
+    return {recordStart, static_cast<std::size_t>(recordEnd - recordStart)};
+  }
+};
+
+// The lines of one pass: the runs that end in a record, then plain lines, if any.
+struct LineBatch {
+  std::span<const LineRun> runs;
+  const std::size_t* firstCopy = nullptr;  // where the copies of runs[0] start
+  std::string_view tail;                   // the plain lines after the last record
+  std::size_t lines = 0;                   // all lines, the tail's too
+
+  [[nodiscard]] bool empty() const { return lines == 0; }
+  // A run's copies and the plain lines before its record, for readers that take the runs
+  // by number; the record loop takes them in order, from the run before.
+  [[nodiscard]] std::span<const std::size_t> copiesOf(std::size_t k) const {
+    return {k == 0 ? firstCopy : runs[k - 1].copiesEnd, runs[k].copiesEnd};
+  }
+  [[nodiscard]] std::size_t plainCountOf(std::size_t k) const {
+    return runs[k].lines - (k == 0 ? 0 : runs[k - 1].lines) - 1;
+  }
 };
 
 // How many bytes past its end the pass may read; none of them counts.
@@ -86,9 +112,9 @@ class LineScanner {
 
   LineScanner();
 
-  // The lines of text from `from` whose line ends lie before end, into runs(): a line ends
+  // The lines of text from `from` whose line ends lie before end, into batch(): a line ends
   // at lineEnd; when that is CR, an LF right after it belongs to it and a lone LF is an
-  // ordinary byte. The last run may hold plain lines only.
+  // ordinary byte.
   // REQUIRES: the bytes from text + from to text + end + kLineScanOverread can be read.
   [[nodiscard]] Pass scan(const char* text, std::size_t from, std::size_t end, char lineEnd,
                           const LinePattern& pattern) {
@@ -97,8 +123,8 @@ class LineScanner {
 #endif
     return scanIn16ByteBlocks(text, from, end, lineEnd, pattern);
   }
-  // The runs of the last pass; they hold until the next.
-  [[nodiscard]] std::span<const LineRun> runs() const { return {firstRun(), runCount_}; }
+  // The lines of the last pass; they hold until the next.
+  [[nodiscard]] const LineBatch& batch() const { return batch_; }
 
   // The forms of scan, public so that each can be checked on any machine that runs it:
   // one for every machine, one for processors with 32-byte vectors.
@@ -116,10 +142,10 @@ class LineScanner {
     return std::launder(reinterpret_cast<LineRun*>(runRoom_.get()));
   }
 
-  // Room for the most runs of a pass, and the one of plain lines after them: left
-  // uncleared, as every source opened makes one and a pass writes each run it hands over.
+  // Room for the most runs of a pass: left uncleared, as every source opened makes one and
+  // a pass writes each run it hands over.
   std::unique_ptr<std::byte[]> runRoom_;
-  std::size_t runCount_ = 0;
+  LineBatch batch_;
   // Room for every copy one pass can find, one for each byte it looks at, so that the runs'
   // views into it hold while the pass goes on.
   std::unique_ptr<std::size_t[]> copies_;

@@ -127,12 +127,11 @@ std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
   const LinePattern linePattern(pattern, alternative);
   std::vector<std::string> lines;
   for (;;) {
-    const std::span<const LineRun> runs = input.readBatch(linePattern);
-    if (runs.empty()) break;
-    for (const LineRun& run : runs) {
-      EXPECT_TRUE(run.plainCount != 0 || run.hasRecord) << "line " << lines.size();
-      std::string_view plain = run.plainLines;
-      for (std::size_t k = 0; k < run.plainCount; ++k) {
+    const LineBatch& batch = input.readBatch(linePattern);
+    if (batch.empty()) break;
+    // Plain lines, each checked to name neither pattern and to end in CR LF.
+    const auto takePlain = [&](std::string_view plain, std::size_t count) {
+      for (std::size_t k = 0; k < count; ++k) {
         const std::size_t end = plain.find("\r\n");
         EXPECT_NE(end, std::string_view::npos) << "line " << lines.size();
         lines.emplace_back(plain.substr(0, end));
@@ -141,15 +140,19 @@ std::vector<std::string> readAllLinesFinding(const std::filesystem::path& file,
         plain.remove_prefix(std::min(plain.size(), end + 2));
       }
       EXPECT_TRUE(plain.empty()) << "line " << lines.size();
-      if (!run.hasRecord) {
-        EXPECT_EQ(&run, &runs.back()) << "line " << lines.size();
-        continue;
-      }
-      lines.emplace_back(run.record);
-      EXPECT_EQ(std::vector<std::size_t>(run.copies.begin(), run.copies.end()),
+    };
+    for (std::size_t k = 0; k < batch.runs.size(); ++k) {
+      const LineRun& run = batch.runs[k];
+      takePlain(run.plainLines(), batch.plainCountOf(k));
+      lines.emplace_back(run.record());
+      const std::span<const std::size_t> copies = batch.copiesOf(k);
+      EXPECT_EQ(std::vector<std::size_t>(copies.begin(), copies.end()),
                 plainCopies(lines.back(), pattern, alternative))
           << "line " << lines.size();
     }
+    const std::size_t before = batch.runs.empty() ? 0 : batch.runs.back().lines;
+    EXPECT_NE(batch.tail.empty(), batch.lines > before) << "line " << lines.size();
+    takePlain(batch.tail, batch.lines - before);
   }
   EXPECT_TRUE(input.atEndOfFile());
   return lines;
