@@ -124,11 +124,17 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
         stop = LineScanner::Stop::kLineTooLong;
         return true;
       }
-      // A lone CR is rare: the line it ends goes out as a record, to get its CR LF.
-      const bool lone = kCrEnds && at[1] != '\n';
-      const char* const next = lone ? at + 1 : at + (kCrEnds ? 2 : 1);
+      const char* next = at + (kCrEnds ? 2 : 1);
+      bool record = copiesEnd != lineCopies;
+      if constexpr (kCrEnds) {
+        // A lone CR is rare: the line it ends goes out as a record, to get its CR LF.
+        if (at[1] != '\n') [[unlikely]] {
+          next = at + 1;
+          record = true;
+        }
+      }
       ++lines;
-      if (copiesEnd != lineCopies || lone) {
+      if (record) {
         ::new (static_cast<void*>(runsEnd++)) LineRun{runStart, line, at, copiesEnd, lines};
         runStart = next;
         lineCopies = copiesEnd;
@@ -268,8 +274,13 @@ class Window32 {
     return bits;
   }
   // Window16::lowestBit as an unsigned count, which the pointer it moves takes as it is.
+  // Written out: the compiler clears the count's register before each tzcnt, against a
+  // false dependency that only some processors of this form have and that costs the pass
+  // little, while the clearing costs an instruction for every bit.
   [[gnu::target("bmi")]] [[nodiscard]] static std::size_t lowestBit(std::uint64_t bits) {
-    return __builtin_ia32_tzcnt_u64(bits);
+    std::size_t count;
+    asm("tzcnt %1, %0" : "=r"(count) : "r"(bits) : "cc");
+    return count;
   }
 
  private:
