@@ -133,8 +133,16 @@ ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
 
 bool ConversionRun::convertRecords(services::InputFile& source, services::TextEncoding encoding,
                                    RunOutputs& outputs, RunCounters& counters) {
-  RecordConversion conversion(analysis_, encoding);
-  const bool checkForm = encoding == services::TextEncoding::kUtf8;
+  if (encoding == services::TextEncoding::kUtf8) {
+    return convertRecordsIn<services::TextEncoding::kUtf8>(source, outputs, counters);
+  }
+  return convertRecordsIn<services::TextEncoding::kCp932>(source, outputs, counters);
+}
+
+template <services::TextEncoding kEncoding>
+bool ConversionRun::convertRecordsIn(services::InputFile& source, RunOutputs& outputs,
+                                     RunCounters& counters) {
+  RecordConversion conversion(analysis_, kEncoding);
   // One dot after every 20th record of the file: toDot counts down the records to the next
   // dot, and so also tells, with the dots, how many records were read.
   std::int64_t toDot = kRecordsPerDot;
@@ -160,7 +168,7 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
       // Lines that name no 堺市 go to the copy straight from the read buffer, with the
       // record after them.
       const std::string_view record = run.record();
-      const RecordOutcome outcome = conversion.convert(record, runCopies);
+      const RecordOutcome outcome = conversion.convert<kEncoding>(record, runCopies);
       if (outcome == RecordOutcome::kConverted) {
         outputs.converted.writeLines(run.plainLines(), record, conversion.edits());
         ++converted;
@@ -177,7 +185,7 @@ bool ConversionRun::convertRecords(services::InputFile& source, services::TextEn
     if (!batch.tail.empty()) outputs.converted.writeLines(batch.tail);
     // Only a read can find the rest of a UTF-8 source broken, and a batch that reads ends
     // with the line that needed it.
-    if (checkForm && source.formFailed()) break;
+    if (kEncoding == services::TextEncoding::kUtf8 && source.formFailed()) break;
   }
   counters.total += static_cast<std::uint64_t>((dots + 1) * kRecordsPerDot - toDot);
   counters.converted += converted;

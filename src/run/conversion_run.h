@@ -49,6 +49,9 @@ class ConversionRun {
   // record went to the reject file.
   bool convertRecords(services::InputFile& source, services::TextEncoding encoding,
                       RunOutputs& outputs, RunCounters& counters);
+  // convertRecords for a source in kEncoding, CP932 or UTF-8.
+  template <services::TextEncoding kEncoding>
+  bool convertRecordsIn(services::InputFile& source, RunOutputs& outputs, RunCounters& counters);
 
   services::Console& console_;
   services::Console& refusals_;

@@ -29,9 +29,9 @@ std::size_t viewStart(std::string_view record, std::size_t firstMark) {
 RecordConversion::RecordConversion(const ward::RecordAnalysis& analysis,
                                    services::TextEncoding encoding)
     : analysis_(analysis),
-      utf8_(encoding == services::TextEncoding::kUtf8),
-      marks_(utf8_ ? services::LinePattern(kUtf8City, kUtf8CityAcrossCharacters)
-                   : services::LinePattern(ward::kCity)) {}
+      marks_(encoding == services::TextEncoding::kUtf8
+                 ? services::LinePattern(kUtf8City, kUtf8CityAcrossCharacters)
+                 : services::LinePattern(ward::kCity)) {}
 
 RecordOutcome RecordConversion::convertUtf8(std::string_view record,
                                             std::span<const std::size_t> marks) {

@@ -34,11 +34,14 @@ class RecordConversion {
 
   // Converts a record; marks: the offset of every copy of marks() in it, in order. When it
   // is converted, edits() are what to make of the record as read to write it, holding
-  // until the next call.
+  // until the next call. The encoding is a constant of the caller, so that a loop over
+  // records asks it once.
+  // REQUIRES: kEncoding is the encoding this was made for.
+  template <services::TextEncoding kEncoding>
   [[nodiscard]] RecordOutcome convert(std::string_view record,
                                       std::span<const std::size_t> marks) {
     if (marks.empty()) return RecordOutcome::kNamesNoCity;
-    if (utf8_) return convertUtf8(record, marks);
+    if constexpr (kEncoding == services::TextEncoding::kUtf8) return convertUtf8(record, marks);
     return analysis_.convertRecord(record, marks, edits_) ? RecordOutcome::kConverted
                                                           : RecordOutcome::kNotConverted;
   }
@@ -50,7 +53,6 @@ class RecordConversion {
                                                           std::span<const std::size_t> marks);
 
   const ward::RecordAnalysis& analysis_;
-  const bool utf8_;
   const services::LinePattern marks_;
   std::vector<services::TextEdit> edits_;
   services::Utf8Record cp932Part_;  // UTF-8: the record from its first mark, as CP932

@@ -397,7 +397,7 @@ TEST(FastPaths, Utf8ConversionAgreesWithSeeingTheWholeRecord) {
     std::string record;
     for (std::size_t k = random() % 10; k > 0; --k) record += pieces[random() % pieces.size()];
     services::findCopies(record, conversion.marks(), marks);
-    const run::RecordOutcome outcome = conversion.convert(record, marks);
+    const run::RecordOutcome outcome = conversion.convert<services::TextEncoding::kUtf8>(record, marks);
     std::optional<std::string> fast;
     if (outcome == run::RecordOutcome::kConverted) {
       fast = services::editedText(record, conversion.edits());
