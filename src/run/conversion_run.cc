@@ -156,9 +156,12 @@ bool ConversionRun::convertRecordsIn(services::InputFile& source, RunOutputs& ou
     // The runs count the lines of the batch as they go: a dot is due once they reach dotAt.
     std::int64_t dotAt = toDot;
     const auto dotsUpTo = [&](std::size_t lines) {
-      for (; static_cast<std::int64_t>(lines) >= dotAt; dotAt += kRecordsPerDot, ++dots) {
+      if (static_cast<std::int64_t>(lines) < dotAt) [[likely]] return;
+      do {
         console_.printProgress(".");
-      }
+        dotAt += kRecordsPerDot;
+        ++dots;
+      } while (static_cast<std::int64_t>(lines) >= dotAt);
     };
     const std::size_t* copies = batch.firstCopy;
     for (const services::LineRun& run : batch.runs) {
