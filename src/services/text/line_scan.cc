@@ -119,8 +119,10 @@ LineScanner::Pass scanWith(const Window& blocks, const char* text, std::size_t f
         if (matchesAt(at)) *copiesEnd++ = static_cast<std::size_t>(at - line);
         continue;
       }
-      const std::size_t length = static_cast<std::size_t>(at - line);
-      if (length > kMaxLineBytes) {
+      // Compared as addresses, which leaves `at` as it is for what follows; the sum may
+      // stand past the text.
+      if (reinterpret_cast<std::uintptr_t>(at) >
+          reinterpret_cast<std::uintptr_t>(line) + kMaxLineBytes) {
         stop = LineScanner::Stop::kLineTooLong;
         return true;
       }
