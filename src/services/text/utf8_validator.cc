@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <bit>
 
 #include "services/text/byte_blocks.h"
 #include "services/text/line_scan.h"
@@ -73,15 +72,14 @@ template <class Bytes>
   return brokenStructure<Bytes>(at) | neverUsed | narrowed;
 }
 
-[[gnu::always_inline]] inline bool anySet(Mask16 mask) {
-  return bitsOf(std::bit_cast<BlockMask>(mask)) != 0;
-}
+[[gnu::always_inline]] inline bool anySet(Mask16 mask) { return bitsOf(mask) != 0; }
 
 // The wide form is built where the line scan has its own.
 #if defined(KUWAKE_LINE_SCAN_32)
 [[gnu::target("avx2")]] inline bool anySet(Mask32 mask) {
+  // A cast between vectors of one size keeps the bits.
   using Chars32 = char __attribute__((vector_size(32)));
-  return __builtin_ia32_pmovmskb256(std::bit_cast<Chars32>(mask)) != 0;
+  return __builtin_ia32_pmovmskb256(reinterpret_cast<Chars32>(mask)) != 0;
 }
 #endif
 
