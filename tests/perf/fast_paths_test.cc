@@ -307,16 +307,18 @@ PlainView plainView(std::string_view utf8) {
   return view;
 }
 
-// Kana and kanji (the three-byte shortcut), the leads it leaves to the plain rules (E0, ED,
-// F0 and up), two-byte characters with a CP932 form and without, ¥ and ‾, which CP932
+// Kana and kanji (the three-byte shortcut, and runs of five in one block test, broken by
+// half-width kana or a character outside CP932 anywhere in them), the leads it leaves to
+// the plain rules (E0, as in the overlong Α, ED, F0 and up), two-byte characters with a CP932 form and without, ¥ and ‾, which CP932
 // writes in one byte, broken and cut sequences, characters outside CP932, and 〜, which
 // CP932 reads as ～. Each round's text ends with a random piece, so that the
 // sequences cut by the end are met as well.
 TEST(FastPaths, Utf8ViewAgreesWithDecodingEachCharacter) {
   const std::vector<std::string> pieces = {
-      "堺市", "三原台", "ア", "ｱ", "１", "〜", "－", "a", "1", ",", "×", "°", "¥", "‾",
+      "堺市", "三原台", "中百舌鳥町", "ｱｲｳｴｵ", "ア", "ｱ", "１", "〜", "－", "a", "1", ",", "×",
+      "°", "¥", "‾",
       "\xC2\xA9", "\xC3\xA9",
-      "\xE0\xA4\x85", "\xE0\x9F\xBF", "\xED\x95\x9C", "\xED\xA0\x80", "\xEF\xBF\xBF",
+      "\xE0\xA4\x85", "\xE0\x9F\xBF", "\xE0\x8E\x91", "\xED\x95\x9C", "\xED\xA0\x80", "\xEF\xBF\xBF",
       "\xF0\xA0\xAE\xB7", "😀", "\x80", "\xBF", "\xC0\xAF", "\xE5\xA0", "\xE5", "\xFF",
       "\xE5\x41\x80", "\xE5\xA0\x41", "\xE3\xC0\x80"};
   const std::vector<std::string> inserts = {cp932("中区"), cp932("美原区"), "", "x"};

@@ -1,7 +1,9 @@
 #include "services/text/utf8_record.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "services/text/byte_blocks.h"
 #include "services/text/byte_text.h"
 #include "services/text/cp932_unicode.h"
 #include "services/text/utf8_sequence.h"
@@ -20,6 +22,29 @@ char* writeDecoded(char* out, std::string_view cp932, const Cp932Unicode& tables
     k += length;
   }
   return out;
+}
+
+// The code point of the three-byte sequence at `at`, a lead E1 to EF and two continuation
+// bytes: the bytes summed unmasked, as their bits do not overlap once the fixed bits of
+// the sequence, the same for all, are taken off.
+inline std::size_t kanjiIndex(const unsigned char* at) {
+  constexpr std::size_t kFixedBits = (0xE0U << 12) + (0x80U << 6) + 0x80U;
+  return (std::size_t{at[0]} << 12) + (std::size_t{at[1]} << 6) + at[2] - kFixedBits;
+}
+
+// Whether the sixteen bytes at `at` begin with five sequences of three bytes, each a lead
+// E1 to EF but ED (whose continuation bytes may be any) and two continuation bytes.
+inline bool fiveKanjiAt(const unsigned char* at) {
+  using Bytes = unsigned char __attribute__((vector_size(kBlockBytes)));
+  constexpr Bytes kRoles = {0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0xF0, 0xC0,
+                            0xC0, 0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0x00};
+  constexpr Bytes kExpected = {0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0xE0, 0x80,
+                               0x80, 0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0x00};
+  constexpr Bytes kLeads = {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+  Bytes bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  const BlockMask wrongLead = ((bytes == 0xE0) | (bytes == 0xED)) & (kLeads != 0);
+  return bitsOf(((bytes & kRoles) != kExpected) | wrongLead) == 0;
 }
 
 }  // namespace
@@ -47,12 +72,30 @@ void Utf8Record::assign(std::string_view utf8) {
       ++at;
       continue;
     }
+    // Five kana or kanji in a row, each two bytes in CP932: the runs that most of an
+    // address is, settled by one block test.
+    if (end - at >= static_cast<std::ptrdiff_t>(kBlockBytes) && fiveKanjiAt(at)) {
+      bool allTwoBytes = true;
+      for (std::size_t k = 0; k < 5; ++k) {
+        const Cp932Code code = toCp932[kanjiIndex(at + 3 * k)];
+        allTwoBytes = allTwoBytes && code - 0x100U < Cp932Unicode::kNoCode - 0x100U;
+        out[2 * k] = static_cast<char>(code >> 8);
+        out[2 * k + 1] = static_cast<char>(code & 0xFF);
+      }
+      // Otherwise one of them is one byte or none in CP932: the bytes written are written
+      // again below, a character at a time.
+      if (allTwoBytes) {
+        at += 15;
+        out += 10;
+        continue;
+      }
+    }
     // Kana and kanji: three bytes whose lead (E1 to EF but ED) allows any continuation
     // bytes, 0x80 to 0xBF, read as a pair.
     Cp932Code code = Cp932Unicode::kNoCode;
     const unsigned pair = end - at >= 3 ? at[1] | at[2] << 8 : 0U;
     if (first - 0xE1U <= 0xEFU - 0xE1U && first != 0xED && (pair & 0xC0C0) == 0x8080) {
-      code = toCp932[(first & 0x0FU) << 12 | (pair & 0x3FU) << 6 | (pair >> 8 & 0x3FU)];
+      code = toCp932[kanjiIndex(at)];
       at += 3;
     } else {
       const ViewCharacter character = otherCharacterAt(utf8, static_cast<std::size_t>(at - begin));

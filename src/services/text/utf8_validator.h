@@ -22,6 +22,16 @@ class Utf8Validator {
   // Whether a sequence of two to four bytes was met (so far, while valid).
   [[nodiscard]] bool sawMultiByte() const { return sawMultiByte_; }
 
+  // The block check that feed runs, public so that each form can be checked on any machine
+  // that runs it: the bytes from at in whole blocks of sixteen, with the three before at,
+  // which must be readable and end no sequence early. Returns the end of the blocks, or
+  // nullptr when a byte in them breaks the rules; sawHigh is set when one from 80 up was
+  // there. wide: in blocks of thirty-two as far as they go, only where wideBlocks().
+  [[nodiscard]] static const char* checkedUpTo(const char* at, const char* end, bool& sawHigh,
+                                               bool wide);
+  // Whether this machine's processor runs the wide form (AVX2).
+  [[nodiscard]] static bool wideBlocks();
+
  private:
   // One byte of the stream, by the sequence rules; false (and failed) when it breaks them.
   bool takeByte(unsigned char byte);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -111,6 +112,56 @@ TEST(Utf8Validator, AgreesWithACharacterWalkOnLongTexts) {
     }
     ASSERT_EQ(validator.valid(), expected) << "round " << round << ": " << text;
   }
+}
+
+// The two forms of the block check, sixteen bytes at a time and thirty-two, over texts long
+// enough for every step of the wide one: mostly kana, kanji and ASCII, as addresses are,
+// now and then a rare sequence or one that breaks the rules, anywhere in the blocks.
+TEST(Utf8Validator, WideBlockCheckAgreesWithTheNarrowOne) {
+  if (!Utf8Validator::wideBlocks()) GTEST_SKIP() << "this processor has no AVX2";
+  const std::string parts[] = {
+      "\xE5\xA0\xBA", "\xE5\xB8\x82", "\xE3\x81\x82", "\xE8\x8A\xAC", "1", "-", ",", "\r\n",
+      "\xC2\xA9", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xF0\xA0\xAE\xB7", "\xF4\x8F\xBF\xBF",
+  };
+  const std::string breaking[] = {
+      "\x80", "\xC0\xAF", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
+      "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\xE5\xA0", "\xF0\x90\x80",
+  };
+  std::mt19937 random(2027);
+  std::size_t broken = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text = "abc";
+    const std::size_t count = random() % 120;
+    for (std::size_t k = 0; k < count; ++k) {
+      // Mostly the first eight, the common characters of an address.
+      const std::size_t part = random() % 4 != 0 ? random() % 8 : random() % std::size(parts);
+      text += parts[part];
+    }
+    if (round % 2 == 0) {
+      text.insert(3 + random() % (text.size() - 2), breaking[random() % std::size(breaking)]);
+    }
+    const char* const at = text.data() + 3;
+    const char* const end = text.data() + text.size();
+    bool narrowHigh = false;
+    bool wideHigh = false;
+    const char* const narrow = Utf8Validator::checkedUpTo(at, end, narrowHigh, false);
+    const char* const wide = Utf8Validator::checkedUpTo(at, end, wideHigh, true);
+    ASSERT_EQ(wide, narrow) << "round " << round << ": " << text;
+    if (narrow == nullptr) {
+      ++broken;
+      continue;
+    }
+    ASSERT_EQ(narrow, at + (end - at) / 16 * 16) << text;
+    const std::string_view checked(at, static_cast<std::size_t>(narrow - at));
+    ASSERT_EQ(wideHigh, narrowHigh) << text;
+    ASSERT_EQ(narrowHigh, std::any_of(checked.begin(), checked.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80;
+              }))
+        << text;
+  }
+  // Both answers occur, so that agreeing says something.
+  EXPECT_GT(broken, 500U);
+  EXPECT_LT(broken, 2000U);
 }
 
 SourceForm formOf(std::string_view bytes) {
