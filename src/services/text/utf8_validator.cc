@@ -76,7 +76,9 @@ template <class Bytes>
 
 // The wide form is built where the line scan has its own.
 #if defined(KUWAKE_LINE_SCAN_32)
-[[gnu::target("avx2")]] inline bool anySet(Mask32 mask) {
+// By reference: a 32-byte vector passed by value needs AVX in the caller's ABI, which the
+// templates above do not declare.
+[[gnu::target("avx2")]] inline bool anySet(const Mask32& mask) {
   // A cast between vectors of one size keeps the bits.
   using Chars32 = char __attribute__((vector_size(32)));
   return __builtin_ia32_pmovmskb256(reinterpret_cast<Chars32>(mask)) != 0;
