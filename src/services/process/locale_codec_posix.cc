@@ -238,21 +238,12 @@ bool appendUtf8ByCharacters(Codec& c, std::string_view cp932, std::string& out) 
     int failed = 0;
     const std::optional<char32_t> codePoint =
         rememberedUnicodeOf(c.outward, cp932CodeAt(cp932, at), failed);
-    const char32_t u = codePoint.value_or(0x110000);
-    if (u < 0x80) {
-      *next++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-      *next++ = static_cast<char>(0xC0 | (u >> 6));
-      *next++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-      *next++ = static_cast<char>(0xE0 | (u >> 12));
-      *next++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      *next++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
+    if (!codePoint || *codePoint >= 0x10000) {
       // None, or beyond the three bytes kept for it: iconv reads the text whole.
       out.resize(start);
       return false;
     }
+    next = writeUtf8(next, *codePoint);
     at += characterLength(cp932, at);
   }
   out.resize(static_cast<std::size_t>(next - out.data()));
