@@ -127,7 +127,12 @@ ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
   step.moveTo(Location::kPrepareConvertedFile);
   services::OutputFile converted = replacedOutput(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);
-  services::OutputFile rejected = replacedOutput(names.rejected, outputForm);
+  // The two names differ only in _NEW and _x, so a run that comes to this reject file's
+  // name holds the converted file of the same name first: none can while this run holds its
+  // own, and none has removed the reject file before its lock.
+  services::OutputForm rejectedForm = outputForm;
+  rejectedForm.nameCheck = services::NameCheck::kCovered;
+  services::OutputFile rejected = replacedOutput(names.rejected, rejectedForm);
   return {std::move(converted), std::move(rejected)};
 }
 

@@ -32,6 +32,8 @@ class ConversionRun {
  private:
   // Out of line, as the steps around the record loop are: the loop is where the time goes,
   // and the compiler builds it best when the function around it is small.
+  // The reject file is closed before the converted file (destroyed first, too): its name is
+  // safe from other runs only while the converted file is held (openOutputs).
   struct RunOutputs {
     services::OutputFile converted;
     services::OutputFile rejected;

@@ -170,7 +170,7 @@ void failEveryCallInTurn(const Scenario& scenario) {
   const RunOutcome clean = runWithShim(scenario, {}, 0);
   ASSERT_EQ(clean.result.exitStatus, 0) << clean.result.output << clean.result.errors;
   ASSERT_EQ(clean.files.size(), scenario.outputs.size() + 1);
-  ASSERT_GT(clean.calls.size(), 40u);
+  ASSERT_GT(clean.calls.size(), 30u);
   // Several write buffers of a_NEW.csv; a read buffer and more of big.txt.
   if (!scenario.batch) {
     ASSERT_GT(clean.files.at("a_NEW.csv").size(), 3u * 128 * 1024);

@@ -6,8 +6,9 @@
 
 namespace kuwake::services {
 
-SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions) {
-  std::optional<SystemFile> file = createNewIfFree(name, permissions);
+SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions,
+                                 NameCheck nameCheck) {
+  std::optional<SystemFile> file = createNewIfFree(name, permissions, nameCheck);
   if (!file) throw Failure::fatal(error::kAlreadyExists, name.bytes());
   return std::move(*file);
 }

@@ -18,6 +18,13 @@ namespace kuwake::services {
 // The permission bits of a new file that copies no other (POSIX mode bits, less the umask).
 inline constexpr std::uint32_t kNewFilePermissions = 0666;
 
+// Whether a new file's name is looked at again once the file holds its writers' lock. On
+// POSIX the lock comes after the creation, and another run may have removed the name in
+// between (kAfterLock; Windows shares nothing from the creation on, and looks at neither).
+// kCovered: the caller holds the lock of a file that every run must hold before it may
+// come to this name, so that none can have removed it.
+enum class NameCheck { kAfterLock, kCovered };
+
 class SystemFile {
  public:
   // An existing file for reading from its start; others may go on reading and writing it.
@@ -33,11 +40,13 @@ class SystemFile {
   // included, fails (64) and is never followed. Others may only read it, and another run
   // of the program that would replace it finds it in use (75) while it is open.
   [[nodiscard]] static SystemFile createNew(const FileName& name,
-                                            std::uint32_t permissions = kNewFilePermissions);
+                                            std::uint32_t permissions = kNewFilePermissions,
+                                            NameCheck nameCheck = NameCheck::kAfterLock);
   // As createNew, but nothing when something stands at the name already, so that the
   // caller can take another name; other failures raise as createNew's do.
   [[nodiscard]] static std::optional<SystemFile> createNewIfFree(
-      const FileName& name, std::uint32_t permissions = kNewFilePermissions);
+      const FileName& name, std::uint32_t permissions = kNewFilePermissions,
+      NameCheck nameCheck = NameCheck::kAfterLock);
 
   SystemFile(SystemFile&& other) noexcept;
   SystemFile& operator=(SystemFile&& other) noexcept;

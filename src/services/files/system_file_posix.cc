@@ -150,7 +150,8 @@ SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_
 }
 
 std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name,
-                                                      std::uint32_t permissions) {
+                                                      std::uint32_t permissions,
+                                                      NameCheck nameCheck) {
   const std::string systemName = requiredSystemName(name);
   const int fd = retryOnSignal([&] {
     return ::open(systemName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -159,7 +160,9 @@ std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name,
   if (fd < 0 && errno == EEXIST) return std::nullopt;
   if (fd < 0) failWithErrno(name);
   SystemFile file(fd);
-  if (takeWritersLock(fd, name)) checkStillNamed(fd, systemName, name);
+  if (takeWritersLock(fd, name) && nameCheck == NameCheck::kAfterLock) {
+    checkStillNamed(fd, systemName, name);
+  }
   return file;
 }
 

@@ -138,7 +138,8 @@ SystemFile SystemFile::openSpelledToRead(std::string_view spelling, std::string_
                      reportName);
 }
 
-std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name, std::uint32_t) {
+std::optional<SystemFile> SystemFile::createNewIfFree(const FileName& name, std::uint32_t,
+                                                      NameCheck) {
   // CREATE_NEW fails on any existing name; with FILE_FLAG_OPEN_REPARSE_POINT a link at the
   // name is the name itself, never what it points to. Sharing only reading, it is in use
   // (ERROR_SHARING_VIOLATION, 75) for another run that would remove it.

@@ -279,7 +279,7 @@ OutputFile OutputFile::openForOutput(const FileName& name, const OutputForm& for
   checkNameToOpen(name.bytes());
   // The buffer first: a file once created is always closed with its mark.
   std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
-  return OutputFile(SystemFile::createNew(name, form.permissions), name.bytes(), std::move(buffer),
+  return OutputFile(SystemFile::createNew(name, form.permissions, form.nameCheck), name.bytes(), std::move(buffer),
                     form);
 }
 
@@ -287,7 +287,7 @@ std::optional<OutputFile> OutputFile::openForOutputIfFree(const FileName& name,
                                                           const OutputForm& form) {
   checkNameToOpen(name.bytes());
   std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
-  std::optional<SystemFile> file = SystemFile::createNewIfFree(name, form.permissions);
+  std::optional<SystemFile> file = SystemFile::createNewIfFree(name, form.permissions, form.nameCheck);
   if (!file) return std::nullopt;
   return OutputFile(std::move(*file), name.bytes(), std::move(buffer), form);
 }

@@ -133,13 +133,15 @@ class InputFile {
 };
 
 // The form of an output file: the bytes it begins with, how its lines end (kCr: CR LF),
-// whether it closes with 0x1A, and the permission bits it may have at most (those of the
-// file it is made from, so that a copy of private data stays private).
+// whether it closes with 0x1A, the permission bits it may have at most (those of the file
+// it is made from, so that a copy of private data stays private), and whether its name is
+// looked at again once it is locked (NameCheck).
 struct OutputForm {
   std::string_view start;
   LineEnd lineEnd = LineEnd::kCr;
   bool closingMark = true;
   std::uint32_t permissions = kNewFilePermissions;
+  NameCheck nameCheck = NameCheck::kAfterLock;
 };
 
 class OutputFile {
