@@ -14,13 +14,16 @@ SystemFile SystemFile::createNew(const FileName& name, std::uint32_t permissions
 }
 
 SystemFile::SystemFile(SystemFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kClosed)), permissions_(other.permissions_) {}
+    : handle_(std::exchange(other.handle_, kClosed)),
+      permissions_(other.permissions_),
+      openedSize_(other.openedSize_) {}
 
 SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
   if (this != &other) {
     (void)close();
     handle_ = std::exchange(other.handle_, kClosed);
     permissions_ = other.permissions_;
+    openedSize_ = other.openedSize_;
   }
   return *this;
 }

@@ -62,6 +62,10 @@ class SystemFile {
   // An input's permission bits as createNew takes them, as they were when it was opened
   // (kNewFilePermissions on Windows, and for a file opened for writing).
   [[nodiscard]] std::uint32_t permissions() const { return permissions_; }
+  // Whether offset is where a plain file opened for reading ended when it was opened
+  // (POSIX): a read that stops short there has met the end, and needs no read after it to
+  // say so. Never on Windows, where a read of nothing says it.
+  [[nodiscard]] bool endedAt(std::uint64_t offset) const { return offset == openedSize_; }
   // Writes up to size bytes; wrote says how many reached the file, also on a failure.
   [[nodiscard]] int write(const char* bytes, std::size_t size, std::size_t& wrote) noexcept;
   // Cuts the file back to its first length bytes and writes closing after them: the end of
@@ -79,8 +83,11 @@ class SystemFile {
   // The file just opened for reading at handle, noted as an open input (removeFileName).
   [[nodiscard]] static SystemFile openedInput(Handle handle, std::string_view reportName);
 
+  static constexpr std::uint64_t kNoSize = ~std::uint64_t{0};
+
   Handle handle_ = kClosed;
   std::uint32_t permissions_ = kNewFilePermissions;
+  std::uint64_t openedSize_ = kNoSize;
 };
 
 // Removes whatever stands at name so that a new file can be made there: a missing name is

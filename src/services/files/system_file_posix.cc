@@ -120,6 +120,7 @@ SystemFile SystemFile::openedInput(Handle handle, std::string_view reportName) {
   noteInputOpened(handle, identityOf(status));
   // Taken with the identity: the outputs copy them, and need no further look.
   file.permissions_ = static_cast<std::uint32_t>(status.st_mode & 0777);
+  if (S_ISREG(status.st_mode)) file.openedSize_ = static_cast<std::uint64_t>(status.st_size);
   return file;
 }
 

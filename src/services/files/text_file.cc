@@ -107,7 +107,9 @@ std::size_t InputFile::refill(std::size_t count) {
     const int code = readFromStart_ ? file_.readAt(fileOffset_, into, room, got)
                                     : file_.read(into, room, got);
     if (code != 0) throw Failure::fatal(code, name_);
-    if (got == 0) eof_ = true;
+    // A short read that reaches the length the file had when opened is at its end: a small
+    // source is read in one call.
+    if (got == 0 || (got < room && file_.endedAt(fileOffset_ + got))) eof_ = true;
     if (restCheck_ && fileOffset_ + got > checkedUpTo_) {
       const std::size_t seen = static_cast<std::size_t>(checkedUpTo_ - std::min(checkedUpTo_, fileOffset_));
       restCheck_->feed(std::string_view(into + seen, got - seen));
