@@ -127,9 +127,9 @@ ConversionRun::RunOutputs ConversionRun::openOutputs(const OutputNames& names,
   step.moveTo(Location::kPrepareConvertedFile);
   services::OutputFile converted = replacedOutput(names.converted, outputForm);
   step.moveTo(Location::kPrepareRejectFile);
-  // The two names differ only in _NEW and _x, so a run that comes to this reject file's
-  // name holds the converted file of the same name first: none can while this run holds its
-  // own, and none has removed the reject file before its lock.
+  // A run comes to a reject file's name only holding the converted file of the same pair
+  // (the two names differ only in _NEW and _x): no other run can while this one holds its
+  // own, so none has removed this reject file before its lock.
   services::OutputForm rejectedForm = outputForm;
   rejectedForm.nameCheck = services::NameCheck::kCovered;
   services::OutputFile rejected = replacedOutput(names.rejected, rejectedForm);
